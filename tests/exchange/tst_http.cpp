@@ -8,11 +8,11 @@ using Http::AssembleurRetour;
 
 namespace {
 
-const QByteArray enveloppe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CSRP_ENVELOPPE xmlns=\"urn:x\"><CORPS>"
-                             "<ACTION>FIN_SERVICE</ACTION></CORPS></CSRP_ENVELOPPE>";
+const QByteArray enveloppe =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CSRP_ENVELOPPE xmlns=\"urn:x\"><CORPS>"
+    "<ACTION>FIN_SERVICE</ACTION></CORPS></CSRP_ENVELOPPE>";
 
-QByteArray chunks(const QByteArray &corps, const QList<int> &tailles, const QByteArray &fin = "0\r\n\r\n")
-{
+QByteArray chunks(const QByteArray &corps, const QList<int> &tailles, const QByteArray &fin = "0\r\n\r\n") {
     if (std::accumulate(tailles.begin(), tailles.end(), qsizetype(0)) != corps.size())
         qFatal("chunk sizes do not add up to the body");
     QByteArray sortie;
@@ -53,8 +53,7 @@ private slots:
     void retourTropGrandAbandonne();
 };
 
-void TestHttp::decoupeUrl_data()
-{
+void TestHttp::decoupeUrl_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("utilisable");
     QTest::addColumn<QString>("hote");
@@ -62,31 +61,67 @@ void TestHttp::decoupeUrl_data()
     QTest::addColumn<QString>("chemin");
 
     QTest::newRow("host and two-level path")
-        << "http://pharmaml.repartiteur.fr/pml/info.php" << true << "pharmaml.repartiteur.fr" << "" << "pml/info.php";
-    QTest::newRow("prefix in capitals") << "HTTP://Serveur.fr/A/B" << true << "Serveur.fr" << "" << "A/B";
-    QTest::newRow("user and password") << "http://officine:s3cr3t@pml.repart.fr/pharmaml/ws" << true << "pml.repart.fr"
-                                       << "officine:s3cr3t" << "pharmaml/ws";
-    QTest::newRow("second @ stays in the host") << "http://a@b@hote/x" << true << "b@hote" << "a" << "x";
-    QTest::newRow("empty path") << "http://hote.fr/" << true << "hote.fr" << "" << "";
-    QTest::newRow("port stays in the host") << "http://hote.fr:8080/pml" << true << "hote.fr:8080" << "" << "pml";
-    QTest::newRow("blank in the user information") << "http://mon nom:pw@hote/p" << true << "hote" << "mon nom:pw" << "p";
-    QTest::newRow("query kept in the path") << "http://h/p.php?a=1&b=2" << true << "h" << "" << "p.php?a=1&b=2";
-    QTest::newRow("no slash after the host") << "http://hote.fr" << false << "" << "" << "";
-    QTest::newRow("https") << "https://hote.fr/pml" << false << "" << "" << "";
-    QTest::newRow("ftp") << "ftp://hote.fr/pml" << false << "" << "" << "";
-    QTest::newRow("settings default") << "000000" << false << "" << "" << "";
-    QTest::newRow("empty") << "" << false << "" << "" << "";
-    QTest::newRow("header injected in the host") << "http://hote\r\nX-Autre: 1/pml" << false << "" << "" << "";
-    QTest::newRow("header injected in the path") << "http://hote/pml HTTP/1.1\r\nX-Autre: 1" << false << "" << ""
+        << "http://pharmaml.repartiteur.fr/pml/info.php" << true << "pharmaml.repartiteur.fr"
+        << ""
+        << "pml/info.php";
+    QTest::newRow("prefix in capitals") << "HTTP://Serveur.fr/A/B" << true << "Serveur.fr"
+                                        << ""
+                                        << "A/B";
+    QTest::newRow("user and password")
+        << "http://officine:s3cr3t@pml.repart.fr/pharmaml/ws" << true << "pml.repart.fr"
+        << "officine:s3cr3t"
+        << "pharmaml/ws";
+    QTest::newRow("second @ stays in the host") << "http://a@b@hote/x" << true << "b@hote"
+                                                << "a"
+                                                << "x";
+    QTest::newRow("empty path") << "http://hote.fr/" << true << "hote.fr"
+                                << ""
+                                << "";
+    QTest::newRow("port stays in the host") << "http://hote.fr:8080/pml" << true << "hote.fr:8080"
+                                            << ""
+                                            << "pml";
+    QTest::newRow("blank in the user information") << "http://mon nom:pw@hote/p" << true << "hote"
+                                                   << "mon nom:pw"
+                                                   << "p";
+    QTest::newRow("query kept in the path") << "http://h/p.php?a=1&b=2" << true << "h"
+                                            << ""
+                                            << "p.php?a=1&b=2";
+    QTest::newRow("no slash after the host") << "http://hote.fr" << false << ""
+                                             << ""
+                                             << "";
+    QTest::newRow("https") << "https://hote.fr/pml" << false << ""
+                           << ""
+                           << "";
+    QTest::newRow("ftp") << "ftp://hote.fr/pml" << false << ""
+                         << ""
+                         << "";
+    QTest::newRow("settings default") << "000000" << false << ""
+                                      << ""
+                                      << "";
+    QTest::newRow("empty") << "" << false << ""
+                           << ""
+                           << "";
+    QTest::newRow("header injected in the host") << "http://hote\r\nX-Autre: 1/pml" << false << ""
+                                                 << ""
                                                  << "";
-    QTest::newRow("blank in the path") << "http://hote/mon chemin" << false << "" << "" << "";
-    QTest::newRow("tab in the host") << "http://ho\tte/p" << false << "" << "" << "";
-    QTest::newRow("no-break space in the path") << QStringLiteral("http://hote/a\u00a0b") << false << "" << "" << "";
-    QTest::newRow("DEL in the path") << QStringLiteral("http://hote/a\u007fb") << false << "" << "" << "";
+    QTest::newRow("header injected in the path") << "http://hote/pml HTTP/1.1\r\nX-Autre: 1" << false << ""
+                                                 << ""
+                                                 << "";
+    QTest::newRow("blank in the path") << "http://hote/mon chemin" << false << ""
+                                       << ""
+                                       << "";
+    QTest::newRow("tab in the host") << "http://ho\tte/p" << false << ""
+                                     << ""
+                                     << "";
+    QTest::newRow("no-break space in the path") << QStringLiteral("http://hote/a\u00a0b") << false << ""
+                                                << ""
+                                                << "";
+    QTest::newRow("DEL in the path") << QStringLiteral("http://hote/a\u007fb") << false << ""
+                                     << ""
+                                     << "";
 }
 
-void TestHttp::decoupeUrl()
-{
+void TestHttp::decoupeUrl() {
     QFETCH(QString, url);
     QFETCH(bool, utilisable);
     const auto u = Http::decoupeUrl(url);
@@ -101,8 +136,7 @@ void TestHttp::decoupeUrl()
     QCOMPARE(u->chemin, chemin);
 }
 
-void TestHttp::requeteOctetParOctet()
-{
+void TestHttp::requeteOctetParOctet() {
     const QByteArray corps(300, 'x');
     QCOMPARE(Http::requete({"pml.fr", "", "a/b.php"}, "jbRS0FUm//7Dq2m4sJg0rQ==", corps),
              "POST /a/b.php HTTP/1.1\r\n"
@@ -123,16 +157,14 @@ void TestHttp::requeteOctetParOctet()
              "<a/>\r\n");
 }
 
-void TestHttp::requeteCorpsUtf8()
-{
+void TestHttp::requeteCorpsUtf8() {
     const QByteArray corps = QStringLiteral("<a b=\"Pharmacie de l'Étoile\"/>").toUtf8();
     const QByteArray r = Http::requete({"h", "", "p"}, "E", corps);
     QVERIFY(r.contains("Content-Length: 31\r\n\r\n"));
     QVERIFY(r.endsWith("\r\n\r\n" + corps + "\r\n"));
 }
 
-void TestHttp::authorizationSurUneLigne()
-{
+void TestHttp::authorizationSurUneLigne() {
     // Beyond 57 bytes, MIME-style Base64 would break the line and end the header early.
     const QString ident = QString(40, u'u') + u':' + QString(40, u'p');
     const QByteArray r = Http::requete({"h", ident, "p"}, "E", "<a/>");
@@ -144,8 +176,7 @@ void TestHttp::authorizationSurUneLigne()
     QVERIFY(r.contains(ligne + "\r\nHost: h\r\n"));
 }
 
-void TestHttp::statut_data()
-{
+void TestHttp::statut_data() {
     QTest::addColumn<QByteArray>("texte");
     QTest::addColumn<int>("code");
     QTest::newRow("200") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << 200;
@@ -158,65 +189,63 @@ void TestHttp::statut_data()
     QTest::newRow("empty") << QByteArray() << 0;
 }
 
-void TestHttp::statut()
-{
+void TestHttp::statut() {
     QFETCH(QByteArray, texte);
     QFETCH(int, code);
     QCOMPARE(Http::statut(texte), code);
 }
 
-void TestHttp::chunkedSelonEntetes_data()
-{
+void TestHttp::chunkedSelonEntetes_data() {
     QTest::addColumn<QByteArray>("entetes");
     QTest::addColumn<bool>("chunked");
     QTest::newRow("usual") << QByteArray("Transfer-Encoding: chunked") << true;
     QTest::newRow("lower-case name, capital value") << QByteArray("transfer-encoding: Chunked") << true;
     QTest::newRow("no blank, capitals") << QByteArray("TRANSFER-ENCODING:CHUNKED") << true;
     QTest::newRow("after another coding") << QByteArray("Transfer-Encoding: gzip, chunked") << true;
-    QTest::newRow("two header lines") << QByteArray("Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked") << true;
+    QTest::newRow("two header lines")
+        << QByteArray("Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked") << true;
     QTest::newRow("absent") << QByteArray("Content-Length: 12") << false;
     QTest::newRow("another header's name ends alike") << QByteArray("X-Transfer-Encoding: chunked") << false;
     QTest::newRow("identity") << QByteArray("Transfer-Encoding: identity") << false;
 }
 
-void TestHttp::chunkedSelonEntetes()
-{
+void TestHttp::chunkedSelonEntetes() {
     QFETCH(QByteArray, entetes);
     QFETCH(bool, chunked);
-    const auto e = Http::litEntetes("HTTP/1.1 200 OK\r\n" + entetes + "\r\n\r\nTransfer-Encoding: chunked\r\n");
+    const auto e =
+        Http::litEntetes("HTTP/1.1 200 OK\r\n" + entetes + "\r\n\r\nTransfer-Encoding: chunked\r\n");
     QVERIFY(e.has_value());
     QCOMPARE(e->statut, 200);
     QCOMPARE(e->chunked, chunked);
     QCOMPARE(e->longueur, qsizetype(17 + entetes.size() + 4));
 }
 
-void TestHttp::decodeChunks_data()
-{
+void TestHttp::decodeChunks_data() {
     QTest::addColumn<QByteArray>("fil");
     QTest::addColumn<QByteArray>("donnees");
     QTest::addColumn<bool>("termine");
     QTest::addColumn<bool>("malforme");
 
-    QTest::newRow("two chunks") << QByteArray("5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n") << QByteArray("hello world")
-                                << true << false;
+    QTest::newRow("two chunks") << QByteArray("5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n")
+                                << QByteArray("hello world") << true << false;
     QTest::newRow("sizes in both cases") << QByteArray("a\r\n0123456789\r\nB\r\nabcdefghijk\r\n0\r\n\r\n")
                                          << QByteArray("0123456789abcdefghijk") << true << false;
     QTest::newRow("extensions") << QByteArray("5;name=\"va;lue\"\r\nhello\r\n1 ; x\r\n!\r\n0;fin=1\r\n\r\n")
                                 << QByteArray("hello!") << true << false;
     QTest::newRow("trailers") << QByteArray("3\r\nabc\r\n0\r\nX-Controle: ok\r\nX-Autre: 2\r\n\r\n")
                               << QByteArray("abc") << true << false;
-    QTest::newRow("leading zeros") << QByteArray("0003\r\nabc\r\n000\r\n\r\n") << QByteArray("abc") << true << false;
-    QTest::newRow("data holding CR LF") << QByteArray("4\r\n\r\n\r\n\r\n0\r\n\r\n") << QByteArray("\r\n\r\n") << true
-                                        << false;
+    QTest::newRow("leading zeros") << QByteArray("0003\r\nabc\r\n000\r\n\r\n") << QByteArray("abc") << true
+                                   << false;
+    QTest::newRow("data holding CR LF")
+        << QByteArray("4\r\n\r\n\r\n\r\n0\r\n\r\n") << QByteArray("\r\n\r\n") << true << false;
     QTest::newRow("cut inside a chunk") << QByteArray("1a\r\nabcdefghijklmnopqrstuvwxyz\r\n5\r\nABC")
                                         << QByteArray("abcdefghijklmnopqrstuvwxyzABC") << false << false;
     QTest::newRow("no size") << QByteArray("xyz\r\nabc\r\n") << QByteArray() << false << true;
-    QTest::newRow("data longer than announced") << QByteArray("2\r\nabc\r\n0\r\n\r\n") << QByteArray("ab") << false
-                                                << true;
+    QTest::newRow("data longer than announced")
+        << QByteArray("2\r\nabc\r\n0\r\n\r\n") << QByteArray("ab") << false << true;
 }
 
-void TestHttp::decodeChunks()
-{
+void TestHttp::decodeChunks() {
     QFETCH(QByteArray, fil);
     QFETCH(QByteArray, donnees);
     QFETCH(bool, termine);
@@ -228,8 +257,7 @@ void TestHttp::decodeChunks()
     QCOMPARE(d.malforme(), malforme);
 }
 
-void TestHttp::decodeChunksArriveeParOctet()
-{
+void TestHttp::decodeChunksArriveeParOctet() {
     const QByteArray fil = "5;a=b\r\nhello\r\nA\r\n0123456789\r\n0\r\nT: v\r\n\r\n";
     Http::DecodeurChunks d;
     for (qsizetype i = 1; i <= fil.size(); ++i)
@@ -238,8 +266,7 @@ void TestHttp::decodeChunksArriveeParOctet()
     QVERIFY(d.termine());
 }
 
-void TestHttp::assembleReponseCoupeePartout_data()
-{
+void TestHttp::assembleReponseCoupeePartout_data() {
     QTest::addColumn<QByteArray>("fil");
     QTest::newRow("plain") << entetesSimples + enveloppe;
     QTest::newRow("chunked, end tag across chunks") << entetesChunked + chunks(enveloppe, {40, 60, 20, 9});
@@ -249,8 +276,7 @@ void TestHttp::assembleReponseCoupeePartout_data()
 }
 
 // However the reply is cut into two arrivals, it completes exactly once, at the end tag.
-void TestHttp::assembleReponseCoupeePartout()
-{
+void TestHttp::assembleReponseCoupeePartout() {
     QFETCH(QByteArray, fil);
     for (qsizetype coupe = 1; coupe < fil.size(); ++coupe) {
         AssembleurRetour a;
@@ -267,8 +293,7 @@ void TestHttp::assembleReponseCoupeePartout()
     }
 }
 
-void TestHttp::assembleReponseOctetParOctet()
-{
+void TestHttp::assembleReponseOctetParOctet() {
     const QByteArray fil = entetesChunked + chunks(enveloppe, {7, 100, 1, 21});
     AssembleurRetour a;
     qsizetype i = 0;
@@ -281,8 +306,7 @@ void TestHttp::assembleReponseOctetParOctet()
     QVERIFY(i < fil.size() - 5); // complete at the end tag, before the last chunk
 }
 
-void TestHttp::finDeBaliseApresLeDernierChunk()
-{
+void TestHttp::finDeBaliseApresLeDernierChunk() {
     // What follows the end tag, in the same chunk or after it, is dropped.
     AssembleurRetour a;
     QCOMPARE(a.ajoute(entetesChunked + chunks(enveloppe + "\r\n\r\n", {int(enveloppe.size()) + 4})),
@@ -293,8 +317,7 @@ void TestHttp::finDeBaliseApresLeDernierChunk()
     QCOMPARE(b.retour(), enveloppe);
 }
 
-void TestHttp::erreurHttpVideLeRecu()
-{
+void TestHttp::erreurHttpVideLeRecu() {
     AssembleurRetour a;
     QCOMPARE(a.ajoute("HTTP/1.1 401 Unauth"), AssembleurRetour::Etat::EnCours);
     QCOMPARE(a.ajoute("orized\r\nContent-Length: 0\r\n\r\n"), AssembleurRetour::Etat::ErreurHttp);
@@ -302,8 +325,7 @@ void TestHttp::erreurHttpVideLeRecu()
     QVERIFY(a.recu().isEmpty());
 }
 
-void TestHttp::enteteSansFinPasEncoreLue()
-{
+void TestHttp::enteteSansFinPasEncoreLue() {
     // An end tag inside an unfinished header block is not a reply.
     AssembleurRetour a;
     QCOMPARE(a.ajoute("HTTP/1.1 200 OK\r\nX-Note: </CSRP_ENVELOPPE>\r\n"), AssembleurRetour::Etat::EnCours);
@@ -312,8 +334,7 @@ void TestHttp::enteteSansFinPasEncoreLue()
     QCOMPARE(a.retour(), enveloppe);
 }
 
-void TestHttp::retourTropGrandAbandonne()
-{
+void TestHttp::retourTropGrandAbandonne() {
     AssembleurRetour a;
     QCOMPARE(a.ajoute(entetesSimples), AssembleurRetour::Etat::EnCours);
     const QByteArray bloc(1024 * 1024, ' ');

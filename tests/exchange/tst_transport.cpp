@@ -1,8 +1,8 @@
 #include "fichierini.h"
 #include "modpharmaml.h"
 #include "simulateur.h"
-#include "windows1252.h"
 #include "sockettcp.h"
+#include "windows1252.h"
 #include "zonetexte.h"
 
 #include <QDir>
@@ -25,14 +25,12 @@ const QStringList doliprane = {
     QStringLiteral("txtInfos(1)\t#00FF00\t\\r\\nDISPONIBLE"),
 };
 
-QStringList erreur(const QString &message, int compte = 1)
-{
+QStringList erreur(const QString &message, int compte = 1) {
     return {QStringLiteral("LabRetour(%1)\t#FF0000\t").arg(compte) + message,
             QStringLiteral("txtInfos(%1)\t#FF0000\t\\r\\nREQUETE EN ERREUR").arg(compte)};
 }
 
-QByteArray contenu(const QString &chemin)
-{
+QByteArray contenu(const QString &chemin) {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
@@ -41,8 +39,7 @@ QByteArray contenu(const QString &chemin)
 class ZoneJournal : public ZoneTexte {
 public:
     using ZoneTexte::ZoneTexte;
-    void setLabRetour(int index, const QString &texte) override
-    {
+    void setLabRetour(int index, const QString &texte) override {
         historique << texte;
         ZoneTexte::setLabRetour(index, texte);
     }
@@ -109,8 +106,7 @@ private:
     std::unique_ptr<ModPharmaML> m_module;
 };
 
-void TestTransport::init()
-{
+void TestTransport::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_reglages.clear();
@@ -127,8 +123,7 @@ void TestTransport::init()
     m_module->setDelaiAttente(5s); // only failures wait that long
 }
 
-void TestTransport::cleanup()
-{
+void TestTransport::cleanup() {
     m_module.reset();
     m_socket.reset();
     m_tcp.reset();
@@ -137,8 +132,7 @@ void TestTransport::cleanup()
     m_dir.reset();
 }
 
-void TestTransport::compte(int n, const QString &url, const QString &clef)
-{
+void TestTransport::compte(int n, const QString &url, const QString &clef) {
     const QString suffixe = QString::number(n);
     m_reglages.insert("NomRepart" + suffixe, QStringLiteral("OCP"));
     m_reglages.insert("IdRepart" + suffixe, QStringLiteral("12"));
@@ -151,8 +145,7 @@ void TestTransport::compte(int n, const QString &url, const QString &clef)
 }
 
 // The whole settings file in one write: a test needs many values and no atomic replacement.
-void TestTransport::ecritReglages()
-{
+void TestTransport::ecritReglages() {
     QByteArray texte = "[Infos]\r\n";
     for (auto it = m_reglages.cbegin(); it != m_reglages.cend(); ++it)
         texte += Windows1252::fromText(it.key() + u'=' + it.value()) + "\r\n";
@@ -161,13 +154,11 @@ void TestTransport::ecritReglages()
     f.write(texte);
 }
 
-void TestTransport::lance(const QString &cip, qint16 n)
-{
+void TestTransport::lance(const QString &cip, qint16 n) {
     m_module->PML_EnvoieUneRequete(cip + QStringLiteral(",1"), n);
 }
 
-void TestTransport::reponseSelonLivraison_data()
-{
+void TestTransport::reponseSelonLivraison_data() {
     QTest::addColumn<int>("tailleChunk");
     QTest::addColumn<int>("morceau");
     QTest::addColumn<bool>("coupe");
@@ -182,8 +173,7 @@ void TestTransport::reponseSelonLivraison_data()
     QTest::newRow("slow") << 0 << 0 << false << 150;
 }
 
-void TestTransport::reponseSelonLivraison()
-{
+void TestTransport::reponseSelonLivraison() {
     QFETCH(int, tailleChunk);
     QFETCH(int, morceau);
     QFETCH(bool, coupe);
@@ -202,23 +192,23 @@ void TestTransport::reponseSelonLivraison()
     QVERIFY(!m_module->AttenteRetour());
 }
 
-void TestTransport::requeteOctetParOctet_data()
-{
+void TestTransport::requeteOctetParOctet_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QByteArray>("ligneRequete");
     QTest::addColumn<QByteArray>("authorization");
 
     QTest::newRow("host and path") << "http://127.0.0.1/pharmaml/info.php"
                                    << QByteArray("POST /pharmaml/info.php HTTP/1.1") << QByteArray();
-    QTest::newRow("prefix in capitals") << "HTTP://127.0.0.1/a/b" << QByteArray("POST /a/b HTTP/1.1") << QByteArray();
+    QTest::newRow("prefix in capitals")
+        << "HTTP://127.0.0.1/a/b" << QByteArray("POST /a/b HTTP/1.1") << QByteArray();
     QTest::newRow("empty path") << "http://127.0.0.1/" << QByteArray("POST / HTTP/1.1") << QByteArray();
-    QTest::newRow("user information") << "http://officine:s3cr3t@127.0.0.1/pml" << QByteArray("POST /pml HTTP/1.1")
-                                      << QByteArray("Authorization: Basic b2ZmaWNpbmU6czNjcjN0\r\n");
+    QTest::newRow("user information")
+        << "http://officine:s3cr3t@127.0.0.1/pml" << QByteArray("POST /pml HTTP/1.1")
+        << QByteArray("Authorization: Basic b2ZmaWNpbmU6czNjcjN0\r\n");
 }
 
 // The request as the wholesaler receives it, every byte, in one send.
-void TestTransport::requeteOctetParOctet()
-{
+void TestTransport::requeteOctetParOctet() {
     QFETCH(QString, url);
     QFETCH(QByteArray, ligneRequete);
     QFETCH(QByteArray, authorization);
@@ -227,42 +217,49 @@ void TestTransport::requeteOctetParOctet()
     QCOMPARE(m_zone->lignes(), doliprane);
     const QByteArray corps = m_module->RequeteXML().toUtf8();
     QCOMPARE(corps.size(), m_module->RequeteXML().size()); // an ordinary request is all ASCII
-    const QByteArray attendu = ligneRequete + "\r\nContent-Type: text/xml; charset=\"utf-8\"\r\nContent-pharmaML: " +
+    const QByteArray attendu = ligneRequete +
+                               "\r\nContent-Type: text/xml; charset=\"utf-8\"\r\nContent-pharmaML: " +
                                m_module->EmpreinteRequete().toLatin1() + "\r\n" + authorization +
-                               "Host: 127.0.0.1\r\nContent-Length: " + QByteArray::number(corps.size()) + "\r\n\r\n" +
-                               corps + "\r\n";
+                               "Host: 127.0.0.1\r\nContent-Length: " + QByteArray::number(corps.size()) +
+                               "\r\n\r\n" + corps + "\r\n";
     QTRY_COMPARE(m_sim->dernierRecu(), attendu);
     QCOMPARE(m_sim->connexions(), 1);
     QCOMPARE(m_module->HoteRepart(), QStringLiteral("127.0.0.1"));
 }
 
-void TestTransport::reponsesDuRepartiteur_data()
-{
+void TestTransport::reponsesDuRepartiteur_data() {
     QTest::addColumn<QString>("cip");
     QTest::addColumn<QString>("clef");
     QTest::addColumn<int>("reponse");
     QTest::addColumn<QStringList>("lignes");
 
     const int produits = int(OptionsSimulateur::Reponse::Produits);
-    QTest::newRow("not available") << "3153342" << "4083" << produits
-                                   << QStringList{"LabRetour(0)\t#000000\tSPASFON LYOC 80MG B/10",
-                                                  "LabRetour(1)\t#000000\tPrix public TTC = 3.950",
-                                                  "txtInfos(1)\t#FF0000\t\\r\\nNON DISPONIBLE \\r\\n(Manque Rayon)"};
-    QTest::newRow("unknown code") << "1234567" << "4083" << produits
-                                  << QStringList{"LabRetour(0)\t#000000\t", "LabRetour(1)\t#000000\t",
-                                                 "txtInfos(1)\t#FF0000\t\\r\\nNON DISPONIBLE \\r\\n(Produit inconnu)"};
-    QTest::newRow("wrong key: 401") << "3582910" << "4084" << produits
+    QTest::newRow("not available") << "3153342"
+                                   << "4083" << produits
+                                   << QStringList{
+                                          "LabRetour(0)\t#000000\tSPASFON LYOC 80MG B/10",
+                                          "LabRetour(1)\t#000000\tPrix public TTC = 3.950",
+                                          "txtInfos(1)\t#FF0000\t\\r\\nNON DISPONIBLE \\r\\n(Manque Rayon)"};
+    QTest::newRow("unknown code")
+        << "1234567"
+        << "4083" << produits
+        << QStringList{"LabRetour(0)\t#000000\t", "LabRetour(1)\t#000000\t",
+                       "txtInfos(1)\t#FF0000\t\\r\\nNON DISPONIBLE \\r\\n(Produit inconnu)"};
+    QTest::newRow("wrong key: 401") << "3582910"
+                                    << "4084" << produits
                                     << erreur("Retour HTTP incorrect ! (vérifier la clef secrète)");
-    QTest::newRow("401 whatever the key") << "3582910" << "4083" << int(OptionsSimulateur::Reponse::Refus401)
+    QTest::newRow("401 whatever the key") << "3582910"
+                                          << "4083" << int(OptionsSimulateur::Reponse::Refus401)
                                           << erreur("Retour HTTP incorrect ! (vérifier la clef secrète)");
-    QTest::newRow("end of service") << "3582910" << "4083" << int(OptionsSimulateur::Reponse::FinService)
+    QTest::newRow("end of service") << "3582910"
+                                    << "4083" << int(OptionsSimulateur::Reponse::FinService)
                                     << erreur("Retour : fin de service");
-    QTest::newRow("wholesaler error") << "3582910" << "4083" << int(OptionsSimulateur::Reponse::Erreur)
+    QTest::newRow("wholesaler error") << "3582910"
+                                      << "4083" << int(OptionsSimulateur::Reponse::Erreur)
                                       << erreur("Retour : Erreur Client inconnu ou suspendu");
 }
 
-void TestTransport::reponsesDuRepartiteur()
-{
+void TestTransport::reponsesDuRepartiteur() {
     QFETCH(QString, cip);
     QFETCH(QString, clef);
     QFETCH(int, reponse);
@@ -276,8 +273,7 @@ void TestTransport::reponsesDuRepartiteur()
     QVERIFY(m_module->RetourPartiel().isEmpty());
 }
 
-void TestTransport::urlRefusee_data()
-{
+void TestTransport::urlRefusee_data() {
     QTest::addColumn<QString>("url");
     QTest::newRow("absent") << QString();
     QTest::newRow("no slash after the host") << "http://127.0.0.1";
@@ -287,8 +283,7 @@ void TestTransport::urlRefusee_data()
     QTest::newRow("tab in the host") << "http://127.0.0.1\t/pml";
 }
 
-void TestTransport::urlRefusee()
-{
+void TestTransport::urlRefusee() {
     QFETCH(QString, url);
     compte(1, url);
     if (url.isEmpty()) {
@@ -302,8 +297,7 @@ void TestTransport::urlRefusee()
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Trace.xml"))));
 }
 
-void TestTransport::port_data()
-{
+void TestTransport::port_data() {
     QTest::addColumn<QString>("valeur");
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("message");
@@ -315,8 +309,7 @@ void TestTransport::port_data()
     QTest::newRow("beyond 32 bits") << "99999999999" << -1 << "PML_EnvoieUneRequete : Overflow (6)";
 }
 
-void TestTransport::port()
-{
+void TestTransport::port() {
     QFETCH(QString, valeur);
     QFETCH(int, port);
     QFETCH(QString, message);
@@ -338,16 +331,14 @@ void TestTransport::port()
     QVERIFY(!m_module->AttenteRetour());
 }
 
-void TestTransport::portHorsDesValeursTcp()
-{
+void TestTransport::portHorsDesValeursTcp() {
     m_reglages.insert(QStringLiteral("PortRepart1"), QStringLiteral("70000"));
     ecritReglages();
     lance();
     QCOMPARE(m_zone->lignes(), erreur("PML_EnvoieUneRequete : Invalid property value (380)"));
 }
 
-void TestTransport::compte2()
-{
+void TestTransport::compte2() {
     compte(1, QStringLiteral("https://ailleurs/pml"));
     compte(2, QStringLiteral("http://127.0.0.1/pml2"));
     ZoneTexte zone(2);
@@ -361,8 +352,7 @@ void TestTransport::compte2()
 }
 
 // A value with an accent travels as UTF-8: counted in bytes, signed over those bytes.
-void TestTransport::corpsAccentueEnUtf8()
-{
+void TestTransport::corpsAccentueEnUtf8() {
     m_reglages.insert(QStringLiteral("AdrRepart1"), QStringLiteral("Répartiteur Sud-Ouest"));
     ecritReglages();
     lance();
@@ -370,13 +360,12 @@ void TestTransport::corpsAccentueEnUtf8()
     const QByteArray corps = m_module->RequeteXML().toUtf8();
     QVERIFY(corps.contains("Adresse=\"R\xC3\xA9partiteur Sud-Ouest\""));
     QCOMPARE(corps.size(), m_module->RequeteXML().size() + 1);
-    QTRY_VERIFY(m_sim->dernierRecu().endsWith("Content-Length: " + QByteArray::number(corps.size()) + "\r\n\r\n" +
-                                              corps + "\r\n"));
+    QTRY_VERIFY(m_sim->dernierRecu().endsWith("Content-Length: " + QByteArray::number(corps.size()) +
+                                              "\r\n\r\n" + corps + "\r\n"));
     QCOMPARE(contenu(m_dir->filePath(QStringLiteral("Trace.xml"))), corps + "\r\n");
 }
 
-void TestTransport::traceEcraseeParLaRequeteSuivante()
-{
+void TestTransport::traceEcraseeParLaRequeteSuivante() {
     lance(QStringLiteral("3153342"));
     const QByteArray premiere = m_module->RequeteXML().toUtf8();
     QCOMPARE(contenu(m_dir->filePath(QStringLiteral("Trace.xml"))), premiere + "\r\n");
@@ -389,16 +378,15 @@ void TestTransport::traceEcraseeParLaRequeteSuivante()
     QCOMPARE(m_zone->lignes(), doliprane);
 }
 
-void TestTransport::traceImpossibleNArretePasLEnvoi()
-{
+void TestTransport::traceImpossibleNArretePasLEnvoi() {
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Trace.xml")));
     lance();
-    QVERIFY(m_zone->historique.contains(QStringLiteral("PML_CreerFichier Error : Path/File access error\r75")));
+    QVERIFY(
+        m_zone->historique.contains(QStringLiteral("PML_CreerFichier Error : Path/File access error\r75")));
     QCOMPARE(m_zone->lignes(), doliprane);
 }
 
-void TestTransport::reponseSansFin()
-{
+void TestTransport::reponseSansFin() {
     m_sim->options().sansFin = true;
     m_module->setDelaiAttente(300ms);
     QElapsedTimer chrono;
@@ -410,8 +398,7 @@ void TestTransport::reponseSansFin()
     QVERIFY(m_module->RetourXML().isEmpty());
 }
 
-void TestTransport::portRefuse()
-{
+void TestTransport::portRefuse() {
     QTcpServer libre;
     QVERIFY(libre.listen(QHostAddress::LocalHost));
     const quint16 port = libre.serverPort();
@@ -427,8 +414,7 @@ void TestTransport::portRefuse()
 }
 
 // What a reply left after the time limit must not lead the next one.
-void TestTransport::echangeApresUnDelaiDepasse()
-{
+void TestTransport::echangeApresUnDelaiDepasse() {
     m_sim->options().sansFin = true;
     m_module->setDelaiAttente(300ms);
     lance();
@@ -441,8 +427,7 @@ void TestTransport::echangeApresUnDelaiDepasse()
     QCOMPARE(m_sim->connexions(), 2);
 }
 
-void TestTransport::retourTropGrand()
-{
+void TestTransport::retourTropGrand() {
     m_sim->options().deluge = true;
     m_module->setDelaiAttente(20s);
     lance();
@@ -451,8 +436,7 @@ void TestTransport::retourTropGrand()
     QVERIFY(m_tcp->state() == QAbstractSocket::UnconnectedState);
 }
 
-void TestTransport::appelImbriqueIgnore()
-{
+void TestTransport::appelImbriqueIgnore() {
     m_sim->options().delaiMs = 150;
     QTimer::singleShot(30, this, [this] { lance(QStringLiteral("3153342")); });
     lance();
@@ -460,8 +444,7 @@ void TestTransport::appelImbriqueIgnore()
     QCOMPARE(m_sim->connexions(), 1);
 }
 
-void TestTransport::socketDetruitPendantLAttente()
-{
+void TestTransport::socketDetruitPendantLAttente() {
     m_sim->options().sansFin = true;
     m_module->setDelaiAttente(300ms);
     QTimer::singleShot(50, this, [this] { m_tcp.reset(); });
@@ -469,8 +452,7 @@ void TestTransport::socketDetruitPendantLAttente()
     QCOMPARE(m_zone->lignes(), erreur("Aucun retour reçu dans les délais !"));
 }
 
-void TestTransport::moduleDetruitPendantLAttente()
-{
+void TestTransport::moduleDetruitPendantLAttente() {
     m_sim->options().delaiMs = 100;
     QTimer::singleShot(30, this, [this] { m_module.reset(); });
     ModPharmaML *module = m_module.get();
@@ -480,8 +462,7 @@ void TestTransport::moduleDetruitPendantLAttente()
     QVERIFY(m_zone->lignes().isEmpty());
 }
 
-void TestTransport::decodeChunkedMessage()
-{
+void TestTransport::decodeChunkedMessage() {
     QByteArray texte = "1a\r\nabcdefghijklmnopqrstuvwxyz\r\n5\r\nABCDE";
     QCOMPARE(m_module->PML_DecodeChunkedMessage(texte), QByteArray("abcdefghijklmnopqrstuvwxyzABCDE"));
     texte = "1A;x=\"1\"\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\nTrailer: y\r\n\r\n";
