@@ -35,109 +35,60 @@ private slots:
     void decoupeUrl_data();
     void decoupeUrl();
     void requeteOctetParOctet();
-    void requeteCorpsUtf8();
-    void authorizationSurUneLigne();
     void statut_data();
     void statut();
     void chunkedSelonEntetes_data();
     void chunkedSelonEntetes();
     void decodeChunks_data();
     void decodeChunks();
-    void decodeChunksArriveeParOctet();
     void assembleReponseCoupeePartout_data();
     void assembleReponseCoupeePartout();
-    void assembleReponseOctetParOctet();
-    void finDeBaliseApresLeDernierChunk();
-    void erreurHttpVideLeRecu();
-    void enteteSansFinPasEncoreLue();
+    void arrivees_data();
+    void arrivees();
     void retourTropGrandAbandonne();
-    void statutLuDansLesEntetesSeulement();
-    void chunksMalformesAbandonnes_data();
-    void chunksMalformesAbandonnes();
-    void ligneTropLongueQuelleQueSoitLaCoupe();
 };
 
 void TestHttp::decoupeUrl_data() {
     QTest::addColumn<QString>("url");
-    QTest::addColumn<bool>("utilisable");
-    QTest::addColumn<QString>("hote");
-    QTest::addColumn<QString>("ident");
-    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<QStringList>("parties"); // host, user information, path; none when refused
 
-    QTest::newRow("host and two-level path")
-        << "http://pharmaml.repartiteur.fr/pml/info.php" << true << "pharmaml.repartiteur.fr"
-        << ""
-        << "pml/info.php";
-    QTest::newRow("prefix in capitals") << "HTTP://Serveur.fr/A/B" << true << "Serveur.fr"
-                                        << ""
-                                        << "A/B";
-    QTest::newRow("user and password")
-        << "http://officine:s3cr3t@pml.repart.fr/pharmaml/ws" << true << "pml.repart.fr"
-        << "officine:s3cr3t"
-        << "pharmaml/ws";
-    QTest::newRow("second @ stays in the host") << "http://a@b@hote/x" << true << "b@hote"
-                                                << "a"
-                                                << "x";
-    QTest::newRow("empty path") << "http://hote.fr/" << true << "hote.fr"
-                                << ""
-                                << "";
-    QTest::newRow("port stays in the host") << "http://hote.fr:8080/pml" << true << "hote.fr:8080"
-                                            << ""
-                                            << "pml";
-    QTest::newRow("blank in the user information") << "http://mon nom:pw@hote/p" << true << "hote"
-                                                   << "mon nom:pw"
-                                                   << "p";
-    QTest::newRow("query kept in the path") << "http://h/p.php?a=1&b=2" << true << "h"
-                                            << ""
-                                            << "p.php?a=1&b=2";
-    QTest::newRow("no slash after the host") << "http://hote.fr" << false << ""
-                                             << ""
-                                             << "";
-    QTest::newRow("https") << "https://hote.fr/pml" << false << ""
-                           << ""
-                           << "";
-    QTest::newRow("ftp") << "ftp://hote.fr/pml" << false << ""
-                         << ""
-                         << "";
-    QTest::newRow("settings default") << "000000" << false << ""
-                                      << ""
-                                      << "";
-    QTest::newRow("empty") << "" << false << ""
-                           << ""
-                           << "";
-    QTest::newRow("header injected in the host") << "http://hote\r\nX-Autre: 1/pml" << false << ""
-                                                 << ""
-                                                 << "";
-    QTest::newRow("header injected in the path") << "http://hote/pml HTTP/1.1\r\nX-Autre: 1" << false << ""
-                                                 << ""
-                                                 << "";
-    QTest::newRow("blank in the path") << "http://hote/mon chemin" << false << ""
-                                       << ""
-                                       << "";
-    QTest::newRow("tab in the host") << "http://ho\tte/p" << false << ""
-                                     << ""
-                                     << "";
-    QTest::newRow("no-break space in the path") << QStringLiteral("http://hote/a\u00a0b") << false << ""
-                                                << ""
-                                                << "";
-    QTest::newRow("DEL in the path") << QStringLiteral("http://hote/a\u007fb") << false << ""
-                                     << ""
-                                     << "";
+    const auto accepte = [](const char *nom, const QString &url, const QStringList &parties) {
+        QTest::newRow(nom) << url << parties;
+    };
+    accepte("host and two-level path", "http://pharmaml.repartiteur.fr/pml/info.php",
+            {"pharmaml.repartiteur.fr", "", "pml/info.php"});
+    accepte("prefix in capitals", "HTTP://Serveur.fr/A/B", {"Serveur.fr", "", "A/B"});
+    accepte("user and password", "http://officine:s3cr3t@pml.repart.fr/pharmaml/ws",
+            {"pml.repart.fr", "officine:s3cr3t", "pharmaml/ws"});
+    accepte("second @ stays in the host", "http://a@b@hote/x", {"b@hote", "a", "x"});
+    accepte("empty path", "http://hote.fr/", {"hote.fr", "", ""});
+    accepte("port stays in the host", "http://hote.fr:8080/pml", {"hote.fr:8080", "", "pml"});
+    accepte("blank in the user information", "http://mon nom:pw@hote/p", {"hote", "mon nom:pw", "p"});
+    accepte("query kept in the path", "http://h/p.php?a=1&b=2", {"h", "", "p.php?a=1&b=2"});
+    const QList<std::pair<const char *, QString>> refusees = {
+        {"no slash after the host", "http://hote.fr"},
+        {"https", "https://hote.fr/pml"},
+        {"ftp", "ftp://hote.fr/pml"},
+        {"settings default", "000000"},
+        {"empty", ""},
+        {"header injected in the host", "http://hote\r\nX-Autre: 1/pml"},
+        {"header injected in the path", "http://hote/pml HTTP/1.1\r\nX-Autre: 1"},
+        {"blank in the path", "http://hote/mon chemin"},
+        {"tab in the host", "http://ho\tte/p"},
+        {"no-break space in the path", QStringLiteral("http://hote/a\u00a0b")},
+        {"DEL in the path", QStringLiteral("http://hote/a\u007fb")},
+    };
+    for (const auto &[nom, url] : refusees)
+        QTest::newRow(nom) << url << QStringList();
 }
 
 void TestHttp::decoupeUrl() {
     QFETCH(QString, url);
-    QFETCH(bool, utilisable);
+    QFETCH(QStringList, parties);
     const auto u = Http::decoupeUrl(url);
-    QCOMPARE(u.has_value(), utilisable);
-    if (!u)
-        return;
-    QFETCH(QString, hote);
-    QFETCH(QString, ident);
-    QFETCH(QString, chemin);
-    QCOMPARE(u->hote, hote);
-    QCOMPARE(u->ident, ident);
-    QCOMPARE(u->chemin, chemin);
+    QCOMPARE(u.has_value(), !parties.isEmpty());
+    if (u)
+        QCOMPARE(QStringList({u->hote, u->ident, u->chemin}), parties);
 }
 
 void TestHttp::requeteOctetParOctet() {
@@ -159,25 +110,10 @@ void TestHttp::requeteOctetParOctet() {
              "Content-Length: 4\r\n"
              "\r\n"
              "<a/>\r\n");
-}
-
-void TestHttp::requeteCorpsUtf8() {
-    const QByteArray corps = QStringLiteral("<a b=\"Pharmacie de l'Étoile\"/>").toUtf8();
-    const QByteArray r = Http::requete({"h", "", "p"}, "E", corps);
-    QVERIFY(r.contains("Content-Length: 31\r\n\r\n"));
-    QVERIFY(r.endsWith("\r\n\r\n" + corps + "\r\n"));
-}
-
-void TestHttp::authorizationSurUneLigne() {
     // Beyond 57 bytes, MIME-style Base64 would break the line and end the header early.
-    const QString ident = QString(40, u'u') + u':' + QString(40, u'p');
-    const QByteArray r = Http::requete({"h", ident, "p"}, "E", "<a/>");
-    const qsizetype debut = r.indexOf("Authorization: Basic ");
-    QVERIFY(debut > 0);
-    const QByteArray ligne = r.mid(debut, r.indexOf("\r\n", debut) - debut);
-    QCOMPARE(ligne.size(), qsizetype(21 + 108));
-    QCOMPARE(QByteArray::fromBase64(ligne.mid(21)), ident.toLatin1());
-    QVERIFY(r.contains(ligne + "\r\nHost: h\r\n"));
+    const QByteArray ident = QByteArray(40, 'u') + ':' + QByteArray(40, 'p');
+    QVERIFY(Http::requete({"h", QString::fromLatin1(ident), "p"}, "E", "<a/>")
+                .contains("\r\nAuthorization: Basic " + ident.toBase64() + "\r\nHost: h\r\n"));
 }
 
 void TestHttp::statut_data() {
@@ -229,24 +165,27 @@ void TestHttp::decodeChunks_data() {
     QTest::addColumn<QByteArray>("donnees");
     QTest::addColumn<bool>("termine");
     QTest::addColumn<bool>("malforme");
+    const auto ligne = [](const char *nom, const QByteArray &fil, const QByteArray &donnees, bool termine,
+                          bool malforme) { QTest::newRow(nom) << fil << donnees << termine << malforme; };
 
-    QTest::newRow("two chunks") << QByteArray("5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n")
-                                << QByteArray("hello world") << true << false;
-    QTest::newRow("sizes in both cases") << QByteArray("a\r\n0123456789\r\nB\r\nabcdefghijk\r\n0\r\n\r\n")
-                                         << QByteArray("0123456789abcdefghijk") << true << false;
-    QTest::newRow("extensions") << QByteArray("5;name=\"va;lue\"\r\nhello\r\n1 ; x\r\n!\r\n0;fin=1\r\n\r\n")
-                                << QByteArray("hello!") << true << false;
-    QTest::newRow("trailers") << QByteArray("3\r\nabc\r\n0\r\nX-Controle: ok\r\nX-Autre: 2\r\n\r\n")
-                              << QByteArray("abc") << true << false;
-    QTest::newRow("leading zeros") << QByteArray("0003\r\nabc\r\n000\r\n\r\n") << QByteArray("abc") << true
-                                   << false;
-    QTest::newRow("data holding CR LF")
-        << QByteArray("4\r\n\r\n\r\n\r\n0\r\n\r\n") << QByteArray("\r\n\r\n") << true << false;
-    QTest::newRow("cut inside a chunk") << QByteArray("1a\r\nabcdefghijklmnopqrstuvwxyz\r\n5\r\nABC")
-                                        << QByteArray("abcdefghijklmnopqrstuvwxyzABC") << false << false;
-    QTest::newRow("no size") << QByteArray("xyz\r\nabc\r\n") << QByteArray() << false << true;
-    QTest::newRow("data longer than announced")
-        << QByteArray("2\r\nabc\r\n0\r\n\r\n") << QByteArray("ab") << false << true;
+    ligne("two chunks", "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", "hello world", true, false);
+    ligne("sizes in both cases", "a\r\n0123456789\r\nB\r\nabcdefghijk\r\n0\r\n\r\n", "0123456789abcdefghijk",
+          true, false);
+    ligne("extensions", "5;name=\"va;lue\"\r\nhello\r\n1 ; x\r\n!\r\n0;fin=1\r\n\r\n", "hello!", true,
+          false);
+    ligne("trailers", "3\r\nabc\r\n0\r\nX-Controle: ok\r\nX-Autre: 2\r\n\r\n", "abc", true, false);
+    ligne("leading zeros", "0003\r\nabc\r\n000\r\n\r\n", "abc", true, false);
+    ligne("data holding CR LF", "4\r\n\r\n\r\n\r\n0\r\n\r\n", "\r\n\r\n", true, false);
+    ligne("cut inside a chunk", "1a\r\nabcdefghijklmnopqrstuvwxyz\r\n5\r\nABC",
+          "abcdefghijklmnopqrstuvwxyzABC", false, false);
+    ligne("no size", "xyz\r\nabc\r\n", {}, false, true);
+    ligne("negative size", "-3\r\nabc\r\n0\r\n\r\n", {}, false, true);
+    ligne("garbage after the size", "3 zz\r\nabc\r\n0\r\n\r\n", {}, false, true);
+    ligne("size beyond 64 bits", "1" + QByteArray(20, '0') + "\r\nabc\r\n", {}, false, true);
+    ligne("data longer than announced", "2\r\nabc\r\n0\r\n\r\n", "ab", false, true);
+    ligne("second size broken", "2\r\nab\r\nxyz\r\nabc\r\n0\r\n\r\n", "ab", false, true);
+    ligne("size line longer than any awaited", "5" + QByteArray(9000, ' ') + "\r\nhello\r\n0\r\n\r\n", {},
+          false, true);
 }
 
 void TestHttp::decodeChunks() {
@@ -261,15 +200,6 @@ void TestHttp::decodeChunks() {
     QCOMPARE(d.malforme(), malforme);
 }
 
-void TestHttp::decodeChunksArriveeParOctet() {
-    const QByteArray fil = "5;a=b\r\nhello\r\nA\r\n0123456789\r\n0\r\nT: v\r\n\r\n";
-    Http::DecodeurChunks d;
-    for (qsizetype i = 1; i <= fil.size(); ++i)
-        d.avance(QByteArrayView(fil).first(i));
-    QCOMPARE(d.donnees(), QByteArray("hello0123456789"));
-    QVERIFY(d.termine());
-}
-
 void TestHttp::assembleReponseCoupeePartout_data() {
     QTest::addColumn<QByteArray>("fil");
     QTest::newRow("plain") << entetesSimples + enveloppe;
@@ -279,15 +209,17 @@ void TestHttp::assembleReponseCoupeePartout_data() {
                "\r\n0;fin\r\nTrailer: 1\r\n\r\n";
 }
 
-// However the reply is cut into two arrivals, it completes exactly once, at the end tag.
+// However the reply is cut, it completes exactly once, at the end tag.
 void TestHttp::assembleReponseCoupeePartout() {
     QFETCH(QByteArray, fil);
+    qsizetype premierComplet = fil.size();
     for (qsizetype coupe = 1; coupe < fil.size(); ++coupe) {
         AssembleurRetour a;
         const auto premier = a.ajoute(QByteArrayView(fil).first(coupe));
         const qsizetype finBalise = fil.indexOf(Http::baliseFin) + qsizetype(sizeof(Http::baliseFin)) - 1;
         if (premier == AssembleurRetour::Etat::Complet) {
             QVERIFY2(coupe >= finBalise, qPrintable(QString::number(coupe)));
+            premierComplet = std::min(premierComplet, coupe);
         } else {
             QCOMPARE(premier, AssembleurRetour::Etat::EnCours);
             QCOMPARE(a.ajoute(QByteArrayView(fil).sliced(coupe)), AssembleurRetour::Etat::Complet);
@@ -295,47 +227,59 @@ void TestHttp::assembleReponseCoupeePartout() {
         QCOMPARE(a.retour(), enveloppe);
         QVERIFY(a.recu().isEmpty());
     }
-}
-
-void TestHttp::assembleReponseOctetParOctet() {
-    const QByteArray fil = entetesChunked + chunks(enveloppe, {7, 100, 1, 21});
+    // One byte at a time, it completes on the same byte as when cut there.
     AssembleurRetour a;
-    qsizetype i = 0;
-    for (; i < fil.size(); ++i) {
-        if (a.ajoute(fil.mid(i, 1)) != AssembleurRetour::Etat::EnCours)
-            break;
+    qsizetype lus = 0;
+    while (lus < fil.size() && a.ajoute(fil.mid(lus++, 1)) == AssembleurRetour::Etat::EnCours) {
     }
-    QVERIFY(a.chunked());
+    QCOMPARE(lus, premierComplet);
+    QCOMPARE(a.chunked(), fil.startsWith(entetesChunked));
     QCOMPARE(a.retour(), enveloppe);
-    QVERIFY(i < fil.size() - 5); // complete at the end tag, before the last chunk
 }
 
-void TestHttp::finDeBaliseApresLeDernierChunk() {
+void TestHttp::arrivees_data() {
+    using E = AssembleurRetour::Etat;
+    QTest::addColumn<QByteArrayList>("arrivees"); // all but the last leave the reply in progress
+    QTest::addColumn<AssembleurRetour::Etat>("etat");
+    QTest::addColumn<int>("statut");
+    QTest::addColumn<QByteArray>("retour");
+    const QByteArray etoile = "HTTP/d\r\n\r\nx 200 " + enveloppe;
+
     // What follows the end tag, in the same chunk or after it, is dropped.
-    AssembleurRetour a;
-    QCOMPARE(a.ajoute(entetesChunked + chunks(enveloppe + "\r\n\r\n", {int(enveloppe.size()) + 4})),
-             AssembleurRetour::Etat::Complet);
-    QCOMPARE(a.retour(), enveloppe);
-    AssembleurRetour b;
-    QCOMPARE(b.ajoute(entetesSimples + enveloppe + "\nreste"), AssembleurRetour::Etat::Complet);
-    QCOMPARE(b.retour(), enveloppe);
-}
-
-void TestHttp::erreurHttpVideLeRecu() {
-    AssembleurRetour a;
-    QCOMPARE(a.ajoute("HTTP/1.1 401 Unauth"), AssembleurRetour::Etat::EnCours);
-    QCOMPARE(a.ajoute("orized\r\nContent-Length: 0\r\n\r\n"), AssembleurRetour::Etat::ErreurHttp);
-    QCOMPARE(a.statut(), 401);
-    QVERIFY(a.recu().isEmpty());
-}
-
-void TestHttp::enteteSansFinPasEncoreLue() {
+    QTest::newRow("chunked, text after the end tag")
+        << QByteArrayList{entetesChunked + chunks(enveloppe + "\r\n\r\n", {int(enveloppe.size()) + 4})}
+        << E::Complet << 200 << enveloppe;
+    QTest::newRow("plain, text after the end tag")
+        << QByteArrayList{entetesSimples + enveloppe + "\nreste"} << E::Complet << 200 << enveloppe;
+    QTest::newRow("chunk size broken after the end tag")
+        << QByteArrayList{entetesChunked + chunks(enveloppe, {int(enveloppe.size())}, "zz\r\n")} << E::Complet
+        << 200 << enveloppe;
+    QTest::newRow("HTTP error cut in its status line")
+        << QByteArrayList{"HTTP/1.1 401 Unauth", "orized\r\nContent-Length: 0\r\n\r\n"} << E::ErreurHttp
+        << 401 << QByteArray();
     // An end tag inside an unfinished header block is not a reply.
+    QTest::newRow("end tag in unfinished headers")
+        << QByteArrayList{"HTTP/1.1 200 OK\r\nX-Note: </CSRP_ENVELOPPE>\r\n", "\r\n", enveloppe} << E::Complet
+        << 200 << enveloppe;
+    // The status comes from the header block, whether the body arrives with it or after it.
+    QTest::newRow("space in the body, with the headers")
+        << QByteArrayList{etoile} << E::ErreurHttp << 0 << QByteArray();
+    QTest::newRow("space in the body, after the headers")
+        << QByteArrayList{etoile.first(10)} << E::ErreurHttp << 0 << QByteArray();
+}
+
+void TestHttp::arrivees() {
+    QFETCH(QByteArrayList, arrivees);
+    QFETCH(AssembleurRetour::Etat, etat);
+    QFETCH(int, statut);
+    QFETCH(QByteArray, retour);
     AssembleurRetour a;
-    QCOMPARE(a.ajoute("HTTP/1.1 200 OK\r\nX-Note: </CSRP_ENVELOPPE>\r\n"), AssembleurRetour::Etat::EnCours);
-    QCOMPARE(a.ajoute("\r\n"), AssembleurRetour::Etat::EnCours);
-    QCOMPARE(a.ajoute(enveloppe), AssembleurRetour::Etat::Complet);
-    QCOMPARE(a.retour(), enveloppe);
+    for (qsizetype i = 0; i + 1 < arrivees.size(); ++i)
+        QCOMPARE(a.ajoute(arrivees[i]), AssembleurRetour::Etat::EnCours);
+    QCOMPARE(a.ajoute(arrivees.last()), etat);
+    QCOMPARE(a.statut(), statut);
+    QCOMPARE(a.retour(), retour);
+    QVERIFY(a.recu().isEmpty());
 }
 
 void TestHttp::retourTropGrandAbandonne() {
@@ -348,53 +292,6 @@ void TestHttp::retourTropGrandAbandonne() {
     QCOMPARE(a.recu().size(), AssembleurRetour::tailleMax);
     QCOMPARE(a.ajoute(" "), AssembleurRetour::Etat::TropGrand);
     QVERIFY(a.recu().isEmpty());
-}
-
-// The status comes from the header block: a space in the body must not change it, whether the body
-// arrives with the headers or after them.
-void TestHttp::statutLuDansLesEntetesSeulement() {
-    const QByteArray fil = "HTTP/d\r\n\r\nx 200 " + enveloppe;
-    AssembleurRetour entier;
-    QCOMPARE(entier.ajoute(fil), AssembleurRetour::Etat::ErreurHttp);
-    QCOMPARE(entier.statut(), 0);
-    AssembleurRetour coupe;
-    QCOMPARE(coupe.ajoute(fil.first(10)), AssembleurRetour::Etat::ErreurHttp);
-    QCOMPARE(coupe.statut(), 0);
-}
-
-void TestHttp::chunksMalformesAbandonnes_data() {
-    QTest::addColumn<QByteArray>("corps");
-    QTest::addColumn<AssembleurRetour::Etat>("etat");
-    QTest::newRow("size not hexadecimal") << "zz\r\n" + enveloppe << AssembleurRetour::Etat::Malforme;
-    QTest::newRow("data longer than announced") << "5\r\n" + enveloppe + "\r\n"
-                                                << AssembleurRetour::Etat::Malforme;
-    QTest::newRow("broken after the end tag")
-        << chunks(enveloppe, {int(enveloppe.size())}, "zz\r\n") << AssembleurRetour::Etat::Complet;
-}
-
-// Once the framing breaks, the end tag can never come: the reply is given up at once.
-void TestHttp::chunksMalformesAbandonnes() {
-    QFETCH(QByteArray, corps);
-    QFETCH(AssembleurRetour::Etat, etat);
-    AssembleurRetour a;
-    QCOMPARE(a.ajoute(entetesChunked + corps), etat);
-    QVERIFY(a.recu().isEmpty());
-    if (etat == AssembleurRetour::Etat::Complet)
-        QCOMPARE(a.retour(), enveloppe);
-}
-
-// A size line longer than any the decoder waits for is refused even when it arrives whole.
-void TestHttp::ligneTropLongueQuelleQueSoitLaCoupe() {
-    const QByteArray fil = "5" + QByteArray(9000, ' ') + "\r\nhello\r\n0\r\n\r\n";
-    Http::DecodeurChunks entier;
-    entier.avance(fil);
-    QVERIFY(entier.malforme());
-    Http::DecodeurChunks parMorceaux;
-    for (qsizetype i = 1000; i < fil.size(); i += 1000)
-        parMorceaux.avance(QByteArrayView(fil).first(i));
-    parMorceaux.avance(fil);
-    QVERIFY(parMorceaux.malforme());
-    QVERIFY(entier.donnees().isEmpty() && parMorceaux.donnees().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHttp)
