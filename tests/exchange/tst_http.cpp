@@ -50,7 +50,7 @@ private slots:
 
 void TestHttp::decoupeUrl_data() {
     QTest::addColumn<QString>("url");
-    QTest::addColumn<QStringList>("parties"); // host, user information, path; none when refused
+    QTest::addColumn<QStringList>("parties"); // host, user information, path[, port]; none when refused
 
     const auto accepte = [](const char *nom, const QString &url, const QStringList &parties) {
         QTest::newRow(nom) << url << parties;
@@ -62,7 +62,11 @@ void TestHttp::decoupeUrl_data() {
             {"pml.repart.fr", "officine:s3cr3t", "pharmaml/ws"});
     accepte("second @ stays in the host", "http://a@b@hote/x", {"b@hote", "a", "x"});
     accepte("empty path", "http://hote.fr/", {"hote.fr", "", ""});
-    accepte("port stays in the host", "http://hote.fr:8080/pml", {"hote.fr:8080", "", "pml"});
+    accepte("port", "http://hote.fr:8080/pml", {"hote.fr", "", "pml", "8080"});
+    accepte("user information and port", "http://officine:s3cr3t@hote.fr:65535/pml",
+            {"hote.fr", "officine:s3cr3t", "pml", "65535"});
+    accepte("IPv6 literal", "http://[::1]/p", {"[::1]", "", "p"});
+    accepte("IPv6 literal and port", "http://[::1]:8080/p", {"[::1]", "", "p", "8080"});
     accepte("blank in the user information", "http://mon nom:pw@hote/p", {"hote", "mon nom:pw", "p"});
     accepte("query kept in the path", "http://h/p.php?a=1&b=2", {"h", "", "p.php?a=1&b=2"});
     const QList<std::pair<const char *, QString>> refusees = {
@@ -77,6 +81,11 @@ void TestHttp::decoupeUrl_data() {
         {"tab in the host", "http://ho\tte/p"},
         {"no-break space in the path", QStringLiteral("http://hote/a\u00a0b")},
         {"DEL in the path", QStringLiteral("http://hote/a\u007fb")},
+        {"port zero", "http://hote:0/p"},
+        {"port beyond 65535", "http://hote:65536/p"},
+        {"empty port", "http://hote:/p"},
+        {"port not a number", "http://hote:80a/p"},
+        {"signed port", "http://hote:+80/p"},
     };
     for (const auto &[nom, url] : refusees)
         QTest::newRow(nom) << url << QStringList();
@@ -87,8 +96,12 @@ void TestHttp::decoupeUrl() {
     QFETCH(QStringList, parties);
     const auto u = Http::decoupeUrl(url);
     QCOMPARE(u.has_value(), !parties.isEmpty());
-    if (u)
-        QCOMPARE(QStringList({u->hote, u->ident, u->chemin}), parties);
+    if (!u)
+        return;
+    QStringList vues{u->hote, u->ident, u->chemin};
+    if (u->port)
+        vues << QString::number(*u->port);
+    QCOMPARE(vues, parties);
 }
 
 void TestHttp::requeteOctetParOctet() {
@@ -124,7 +137,11 @@ void TestHttp::statut_data() {
     QTest::newRow("HTTP/1.0 500") << QByteArray("HTTP/1.0 500 Internal Server Error") << 500;
     QTest::newRow("no space: first three") << QByteArray("302") << 302;
     QTest::newRow("not a number") << QByteArray("HTTP/1.1 OK 200") << 0;
-    QTest::newRow("short after the space") << QByteArray("HTTP/1.1 20") << 20;
+    QTest::newRow("short after the space") << QByteArray("HTTP/1.1 20") << 0;
+    QTest::newRow("four digits") << QByteArray("HTTP/1.1 2000 OK") << 0;
+    QTest::newRow("status line without reason") << QByteArray("HTTP/1.1 204\r\n") << 204;
+    QTest::newRow("two spaces") << QByteArray("HTTP/1.1  200 OK") << 0;
+    QTest::newRow("signed") << QByteArray("HTTP/1.1 +20 OK") << 0;
     QTest::newRow("nothing after the space") << QByteArray("HTTP/1.1 ") << 0;
     QTest::newRow("empty") << QByteArray() << 0;
 }
@@ -204,6 +221,7 @@ void TestHttp::assembleReponseCoupeePartout_data() {
     QTest::addColumn<QByteArray>("fil");
     QTest::newRow("plain") << entetesSimples + enveloppe;
     QTest::newRow("chunked, end tag across chunks") << entetesChunked + chunks(enveloppe, {40, 60, 20, 9});
+    QTest::newRow("interim reply first") << "HTTP/1.1 100 Continue\r\n\r\n" + entetesSimples + enveloppe;
     QTest::newRow("chunked, capital sizes and extensions")
         << entetesChunked + QByteArray::number(enveloppe.size(), 16).toUpper() + ";x=1\r\n" + enveloppe +
                "\r\n0;fin\r\nTrailer: 1\r\n\r\n";
@@ -254,6 +272,16 @@ void TestHttp::arrivees_data() {
     QTest::newRow("chunk size broken after the end tag")
         << QByteArrayList{entetesChunked + chunks(enveloppe, {int(enveloppe.size())}, "zz\r\n")} << E::Complet
         << 200 << enveloppe;
+    QTest::newRow("interim replies, then chunked")
+        << QByteArrayList{"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\n" +
+                                                               entetesChunked + chunks(enveloppe, {50, 79})}
+        << E::Complet << 200 << enveloppe;
+    QTest::newRow("interim reply, then 401")
+        << QByteArrayList{"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 401 Unauthorized\r\n\r\n"} << E::ErreurHttp
+        << 401 << QByteArray();
+    QTest::newRow("endless interim replies")
+        << QByteArrayList{QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(43000)} << E::TropGrand << 0
+        << QByteArray();
     QTest::newRow("HTTP error cut in its status line")
         << QByteArrayList{"HTTP/1.1 401 Unauth", "orized\r\nContent-Length: 0\r\n\r\n"} << E::ErreurHttp
         << 401 << QByteArray();
@@ -285,7 +313,7 @@ void TestHttp::arrivees() {
 void TestHttp::retourTropGrandAbandonne() {
     AssembleurRetour a;
     QCOMPARE(a.ajoute(entetesSimples), AssembleurRetour::Etat::EnCours);
-    const QByteArray bloc(1024 * 1024, ' ');
+    const QByteArray bloc(64 * 1024, ' ');
     for (int i = 0; i < 15; ++i)
         QCOMPARE(a.ajoute(bloc), AssembleurRetour::Etat::EnCours);
     QCOMPARE(a.ajoute(bloc.left(bloc.size() - entetesSimples.size())), AssembleurRetour::Etat::EnCours);
