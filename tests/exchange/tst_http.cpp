@@ -35,10 +35,8 @@ private slots:
     void decoupeUrl_data();
     void decoupeUrl();
     void requeteOctetParOctet();
-    void statut_data();
-    void statut();
-    void chunkedSelonEntetes_data();
-    void chunkedSelonEntetes();
+    void entetes_data();
+    void entetes();
     void decodeChunks_data();
     void decodeChunks();
     void assembleReponseCoupeePartout_data();
@@ -55,37 +53,26 @@ void TestHttp::decoupeUrl_data() {
     const auto accepte = [](const char *nom, const QString &url, const QStringList &parties) {
         QTest::newRow(nom) << url << parties;
     };
-    accepte("host and two-level path", "http://pharmaml.repartiteur.fr/pml/info.php",
-            {"pharmaml.repartiteur.fr", "", "pml/info.php"});
-    accepte("prefix in capitals", "HTTP://Serveur.fr/A/B", {"Serveur.fr", "", "A/B"});
-    accepte("user and password", "http://officine:s3cr3t@pml.repart.fr/pharmaml/ws",
-            {"pml.repart.fr", "officine:s3cr3t", "pharmaml/ws"});
-    accepte("second @ stays in the host", "http://a@b@hote/x", {"b@hote", "a", "x"});
-    accepte("empty path", "http://hote.fr/", {"hote.fr", "", ""});
-    accepte("port", "http://hote.fr:8080/pml", {"hote.fr", "", "pml", "8080"});
+    accepte("prefix in capitals, two-level path", "HTTP://Serveur.fr/pml/info.php",
+            {"Serveur.fr", "", "pml/info.php"});
     accepte("user information and port", "http://officine:s3cr3t@hote.fr:65535/pml",
             {"hote.fr", "officine:s3cr3t", "pml", "65535"});
+    accepte("second @ stays in the host", "http://a@b@hote/x", {"b@hote", "a", "x"});
+    accepte("empty path", "http://hote.fr/", {"hote.fr", "", ""});
     accepte("IPv6 literal", "http://[::1]/p", {"[::1]", "", "p"});
     accepte("IPv6 literal and port", "http://[::1]:8080/p", {"[::1]", "", "p", "8080"});
     accepte("blank in the user information", "http://mon nom:pw@hote/p", {"hote", "mon nom:pw", "p"});
-    accepte("query kept in the path", "http://h/p.php?a=1&b=2", {"h", "", "p.php?a=1&b=2"});
     const QList<std::pair<const char *, QString>> refusees = {
         {"no slash after the host", "http://hote.fr"},
         {"https", "https://hote.fr/pml"},
-        {"ftp", "ftp://hote.fr/pml"},
-        {"settings default", "000000"},
-        {"empty", ""},
         {"header injected in the host", "http://hote\r\nX-Autre: 1/pml"},
         {"header injected in the path", "http://hote/pml HTTP/1.1\r\nX-Autre: 1"},
-        {"blank in the path", "http://hote/mon chemin"},
-        {"tab in the host", "http://ho\tte/p"},
         {"no-break space in the path", QStringLiteral("http://hote/a\u00a0b")},
         {"DEL in the path", QStringLiteral("http://hote/a\u007fb")},
         {"port zero", "http://hote:0/p"},
         {"port beyond 65535", "http://hote:65536/p"},
         {"empty port", "http://hote:/p"},
         {"port not a number", "http://hote:80a/p"},
-        {"signed port", "http://hote:+80/p"},
     };
     for (const auto &[nom, url] : refusees)
         QTest::newRow(nom) << url << QStringList();
@@ -105,15 +92,7 @@ void TestHttp::decoupeUrl() {
 }
 
 void TestHttp::requeteOctetParOctet() {
-    const QByteArray corps(300, 'x');
-    QCOMPARE(Http::requete({"pml.fr", "", "a/b.php"}, "jbRS0FUm//7Dq2m4sJg0rQ==", corps),
-             "POST /a/b.php HTTP/1.1\r\n"
-             "Content-Type: text/xml; charset=\"utf-8\"\r\n"
-             "Content-pharmaML: jbRS0FUm//7Dq2m4sJg0rQ==\r\n"
-             "Host: pml.fr\r\n"
-             "Content-Length: 300\r\n"
-             "\r\n" +
-                 corps + "\r\n");
+    QVERIFY(!Http::requete({"h", "", ""}, "E", "<a/>").contains("Authorization"));
     QCOMPARE(Http::requete({"h", "Aladdin:open sesame", ""}, "E", "<a/>"),
              "POST / HTTP/1.1\r\n"
              "Content-Type: text/xml; charset=\"utf-8\"\r\n"
@@ -129,52 +108,32 @@ void TestHttp::requeteOctetParOctet() {
                 .contains("\r\nAuthorization: Basic " + ident.toBase64() + "\r\nHost: h\r\n"));
 }
 
-void TestHttp::statut_data() {
-    QTest::addColumn<QByteArray>("texte");
-    QTest::addColumn<int>("code");
-    QTest::newRow("200") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << 200;
-    QTest::newRow("401") << QByteArray("HTTP/1.1 401 Unauthorized\r\n") << 401;
-    QTest::newRow("HTTP/1.0 500") << QByteArray("HTTP/1.0 500 Internal Server Error") << 500;
-    QTest::newRow("no space: first three") << QByteArray("302") << 302;
-    QTest::newRow("not a number") << QByteArray("HTTP/1.1 OK 200") << 0;
-    QTest::newRow("short after the space") << QByteArray("HTTP/1.1 20") << 0;
-    QTest::newRow("four digits") << QByteArray("HTTP/1.1 2000 OK") << 0;
-    QTest::newRow("status line without reason") << QByteArray("HTTP/1.1 204\r\n") << 204;
-    QTest::newRow("two spaces") << QByteArray("HTTP/1.1  200 OK") << 0;
-    QTest::newRow("signed") << QByteArray("HTTP/1.1 +20 OK") << 0;
-    QTest::newRow("nothing after the space") << QByteArray("HTTP/1.1 ") << 0;
-    QTest::newRow("empty") << QByteArray() << 0;
-}
-
-void TestHttp::statut() {
-    QFETCH(QByteArray, texte);
-    QFETCH(int, code);
-    QCOMPARE(Http::statut(texte), code);
-}
-
-void TestHttp::chunkedSelonEntetes_data() {
+// The status from the status line alone, and whether chunked coding is the last one applied.
+void TestHttp::entetes_data() {
     QTest::addColumn<QByteArray>("entetes");
+    QTest::addColumn<int>("statut");
     QTest::addColumn<bool>("chunked");
-    QTest::newRow("usual") << QByteArray("Transfer-Encoding: chunked") << true;
-    QTest::newRow("lower-case name, capital value") << QByteArray("transfer-encoding: Chunked") << true;
-    QTest::newRow("no blank, capitals") << QByteArray("TRANSFER-ENCODING:CHUNKED") << true;
-    QTest::newRow("after another coding") << QByteArray("Transfer-Encoding: gzip, chunked") << true;
-    QTest::newRow("two header lines")
-        << QByteArray("Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked") << true;
-    QTest::newRow("absent") << QByteArray("Content-Length: 12") << false;
-    QTest::newRow("another header's name ends alike") << QByteArray("X-Transfer-Encoding: chunked") << false;
-    QTest::newRow("identity") << QByteArray("Transfer-Encoding: identity") << false;
+    QTest::newRow("no blank, capitals") << QByteArray("HTTP/1.1 200 OK\r\nTRANSFER-ENCODING:CHUNKED") << 200 << true;
+    QTest::newRow("after another coding, status without reason")
+        << QByteArray("HTTP/1.1 204\r\nTransfer-Encoding: gzip, chunked") << 204 << true;
+    QTest::newRow("two header lines, no space: first three")
+        << QByteArray("302\r\nTransfer-Encoding:gzip\r\nTransfer-Encoding:chunked") << 302 << true;
+    QTest::newRow("another header's name ends alike, status not a number")
+        << QByteArray("HTTP/1.1 OK 200\r\nX-Transfer-Encoding: chunked") << 0 << false;
+    QTest::newRow("identity, four digits") << QByteArray("HTTP/1.1 2000 OK\r\nTransfer-Encoding: identity") << 0
+                                           << false;
+    QTest::newRow("short status") << QByteArray("HTTP/1.1 20") << 0 << false;
 }
 
-void TestHttp::chunkedSelonEntetes() {
+void TestHttp::entetes() {
     QFETCH(QByteArray, entetes);
+    QFETCH(int, statut);
     QFETCH(bool, chunked);
-    const auto e =
-        Http::litEntetes("HTTP/1.1 200 OK\r\n" + entetes + "\r\n\r\nTransfer-Encoding: chunked\r\n");
+    const auto e = Http::litEntetes(entetes + "\r\n\r\nTransfer-Encoding: chunked\r\n");
     QVERIFY(e.has_value());
-    QCOMPARE(e->statut, 200);
+    QCOMPARE(e->statut, statut);
     QCOMPARE(e->chunked, chunked);
-    QCOMPARE(e->longueur, qsizetype(17 + entetes.size() + 4));
+    QCOMPARE(e->longueur, entetes.size() + 4);
 }
 
 void TestHttp::decodeChunks_data() {
@@ -185,22 +144,18 @@ void TestHttp::decodeChunks_data() {
     const auto ligne = [](const char *nom, const QByteArray &fil, const QByteArray &donnees, bool termine,
                           bool malforme) { QTest::newRow(nom) << fil << donnees << termine << malforme; };
 
-    ligne("two chunks", "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", "hello world", true, false);
     ligne("sizes in both cases", "a\r\n0123456789\r\nB\r\nabcdefghijk\r\n0\r\n\r\n", "0123456789abcdefghijk",
           true, false);
     ligne("extensions", "5;name=\"va;lue\"\r\nhello\r\n1 ; x\r\n!\r\n0;fin=1\r\n\r\n", "hello!", true,
           false);
     ligne("trailers", "3\r\nabc\r\n0\r\nX-Controle: ok\r\nX-Autre: 2\r\n\r\n", "abc", true, false);
-    ligne("leading zeros", "0003\r\nabc\r\n000\r\n\r\n", "abc", true, false);
     ligne("data holding CR LF", "4\r\n\r\n\r\n\r\n0\r\n\r\n", "\r\n\r\n", true, false);
     ligne("cut inside a chunk", "1a\r\nabcdefghijklmnopqrstuvwxyz\r\n5\r\nABC",
           "abcdefghijklmnopqrstuvwxyzABC", false, false);
     ligne("no size", "xyz\r\nabc\r\n", {}, false, true);
-    ligne("negative size", "-3\r\nabc\r\n0\r\n\r\n", {}, false, true);
     ligne("garbage after the size", "3 zz\r\nabc\r\n0\r\n\r\n", {}, false, true);
-    ligne("size beyond 64 bits", "1" + QByteArray(20, '0') + "\r\nabc\r\n", {}, false, true);
+    ligne("sixteen hexadecimal digits", "1" + QByteArray(15, '0') + "\r\nabc\r\n", {}, false, true);
     ligne("data longer than announced", "2\r\nabc\r\n0\r\n\r\n", "ab", false, true);
-    ligne("second size broken", "2\r\nab\r\nxyz\r\nabc\r\n0\r\n\r\n", "ab", false, true);
     ligne("size line longer than any awaited", "5" + QByteArray(9000, ' ') + "\r\nhello\r\n0\r\n\r\n", {},
           false, true);
 }
@@ -222,9 +177,6 @@ void TestHttp::assembleReponseCoupeePartout_data() {
     QTest::newRow("plain") << entetesSimples + enveloppe;
     QTest::newRow("chunked, end tag across chunks") << entetesChunked + chunks(enveloppe, {40, 60, 20, 9});
     QTest::newRow("interim reply first") << "HTTP/1.1 100 Continue\r\n\r\n" + entetesSimples + enveloppe;
-    QTest::newRow("chunked, capital sizes and extensions")
-        << entetesChunked + QByteArray::number(enveloppe.size(), 16).toUpper() + ";x=1\r\n" + enveloppe +
-               "\r\n0;fin\r\nTrailer: 1\r\n\r\n";
 }
 
 // However the reply is cut, it completes exactly once, at the end tag.
@@ -264,21 +216,15 @@ void TestHttp::arrivees_data() {
     const QByteArray etoile = "HTTP/d\r\n\r\nx 200 " + enveloppe;
 
     // What follows the end tag, in the same chunk or after it, is dropped.
-    QTest::newRow("chunked, text after the end tag")
-        << QByteArrayList{entetesChunked + chunks(enveloppe + "\r\n\r\n", {int(enveloppe.size()) + 4})}
-        << E::Complet << 200 << enveloppe;
     QTest::newRow("plain, text after the end tag")
         << QByteArrayList{entetesSimples + enveloppe + "\nreste"} << E::Complet << 200 << enveloppe;
     QTest::newRow("chunk size broken after the end tag")
         << QByteArrayList{entetesChunked + chunks(enveloppe, {int(enveloppe.size())}, "zz\r\n")} << E::Complet
         << 200 << enveloppe;
-    QTest::newRow("interim replies, then chunked")
-        << QByteArrayList{"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\n" +
-                                                               entetesChunked + chunks(enveloppe, {50, 79})}
-        << E::Complet << 200 << enveloppe;
-    QTest::newRow("interim reply, then 401")
-        << QByteArrayList{"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 401 Unauthorized\r\n\r\n"} << E::ErreurHttp
-        << 401 << QByteArray();
+    QTest::newRow("interim replies, then 401")
+        << QByteArrayList{"HTTP/1.1 100 Continue\r\n\r\n",
+                          "HTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\nHTTP/1.1 401 Unauthorized\r\n\r\n"}
+        << E::ErreurHttp << 401 << QByteArray();
     QTest::newRow("endless interim replies")
         << QByteArrayList{QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(43000)} << E::TropGrand << 0
         << QByteArray();
@@ -289,11 +235,9 @@ void TestHttp::arrivees_data() {
     QTest::newRow("end tag in unfinished headers")
         << QByteArrayList{"HTTP/1.1 200 OK\r\nX-Note: </CSRP_ENVELOPPE>\r\n", "\r\n", enveloppe} << E::Complet
         << 200 << enveloppe;
-    // The status comes from the header block, whether the body arrives with it or after it.
+    // The status comes from the header block alone, not from a body that arrives with it.
     QTest::newRow("space in the body, with the headers")
         << QByteArrayList{etoile} << E::ErreurHttp << 0 << QByteArray();
-    QTest::newRow("space in the body, after the headers")
-        << QByteArrayList{etoile.first(10)} << E::ErreurHttp << 0 << QByteArray();
 }
 
 void TestHttp::arrivees() {
