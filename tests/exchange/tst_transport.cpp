@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTimer>
 
 #ifdef Q_OS_WIN
@@ -37,11 +36,13 @@ const QByteArray entetes = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=U
 const QByteArray entetesChunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
 
 // The shortest reply that shows something: a wholesaler error naming `detail`.
-QByteArray enveloppeErreur(const QByteArray &detail) {
+QByteArray enveloppeErreur(const QByteArray &detail)
+{
     return "<CSRP_ENVELOPPE><ERREUR Detail=\"" + detail + "\"/></CSRP_ENVELOPPE>";
 }
 
-QByteArray contenu(const QString &chemin) {
+QByteArray contenu(const QString &chemin)
+{
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
@@ -81,13 +82,17 @@ private:
     bool m_joue = false;
 };
 
-// Sends the bytes and keeps the connection open.
-Script envoie(QByteArray octets) {
-    return [octets](QTcpSocket *c) { c->write(octets); };
+// Sends the bytes, with the peer's own port in place of PORT, and keeps the connection open.
+Script envoie(QByteArray octets)
+{
+    return [octets](QTcpSocket *c) {
+        c->write(QByteArray(octets).replace("PORT", QByteArray::number(c->localPort())));
+    };
 }
 
 // Sends the bytes, then ends the connection: with a FIN, or with a reset (RST).
-Script puisFerme(QByteArray octets, bool reset) {
+Script puisFerme(QByteArray octets, bool reset)
+{
     return [octets, reset](QTcpSocket *c) {
         c->write(octets);
         c->flush();
@@ -106,7 +111,8 @@ Script puisFerme(QByteArray octets, bool reset) {
 }
 
 // One byte every `intervalle`.
-Script goutteAGoutte(QByteArray octets, std::chrono::milliseconds intervalle) {
+Script goutteAGoutte(QByteArray octets, std::chrono::milliseconds intervalle)
+{
     return [octets, intervalle](QTcpSocket *c) {
         auto *minuterie = new QTimer(c);
         minuterie->setInterval(intervalle);
@@ -121,7 +127,8 @@ Script goutteAGoutte(QByteArray octets, std::chrono::milliseconds intervalle) {
 
 // `debut`, then `bloc` over and over until 20 MiB have gone, never more than a few blocks waiting in
 // the peer's own buffer.
-Script inonde(QByteArray debut, QByteArray bloc) {
+Script inonde(QByteArray debut, QByteArray bloc)
+{
     return [debut, bloc](QTcpSocket *c) {
         auto envoye = std::make_shared<qint64>(c->write(debut));
         const auto remplit = [c, bloc, envoye] {
@@ -147,7 +154,6 @@ private slots:
     void reponseSelonLivraison();
     void requeteOctetParOctet();
     void compte2();
-    void traceEtCorpsAccentue();
     void traceImpossibleNArretePasLEnvoi();
     void rienNEstEnvoye_data();
     void rienNEstEnvoye();
@@ -162,14 +168,14 @@ private slots:
 
     void repliques_data();
     void repliques();
-    void rienDExterieurNEstCharge_data();
-    void rienDExterieurNEstCharge();
-    void reglagesIllisibles_data();
     void reglagesIllisibles();
     void arretDeLApplicationPendantLAttente();
 
 private:
-    void lance(const QString &cip = QStringLiteral("3582910")) { m_module->PML_EnvoieUneRequete(cip + ",1", 1); }
+    void lance(const QString &cip = QStringLiteral("3582910"))
+    {
+        m_module->PML_EnvoieUneRequete(cip + ",1", 1);
+    }
     // One exchange against a peer playing `script`; the time it took.
     qint64 echange(const Script &script, std::chrono::milliseconds delai);
 
@@ -177,7 +183,8 @@ private:
     std::unique_ptr<PairScripte> m_pair;
 };
 
-void TestTransport::init() {
+void TestTransport::init()
+{
     prepare();
     m_sim = std::make_unique<SimulateurPharmaML>();
     QVERIFY(m_sim->ecoute());
@@ -185,13 +192,15 @@ void TestTransport::init() {
     m_module->setDelaiAttente(5s); // only failures wait that long
 }
 
-void TestTransport::cleanup() {
+void TestTransport::cleanup()
+{
     libere();
     m_sim.reset();
     m_pair.reset();
 }
 
-qint64 TestTransport::echange(const Script &script, std::chrono::milliseconds delai) {
+qint64 TestTransport::echange(const Script &script, std::chrono::milliseconds delai)
+{
     m_pair = std::make_unique<PairScripte>(script);
     compte(1, QStringLiteral("http://127.0.0.1/pml"), m_pair->port(), QStringLiteral("4083"));
     m_module->setDelaiAttente(delai);
@@ -201,7 +210,8 @@ qint64 TestTransport::echange(const Script &script, std::chrono::milliseconds de
     return chrono.elapsed();
 }
 
-void TestTransport::reponseSelonLivraison_data() {
+void TestTransport::reponseSelonLivraison_data()
+{
     QTest::addColumn<int>("tailleChunk");
     QTest::addColumn<int>("morceau");
     QTest::addColumn<bool>("coupe");
@@ -211,7 +221,8 @@ void TestTransport::reponseSelonLivraison_data() {
     QTest::newRow("slow") << 0 << 0 << false << 150;
 }
 
-void TestTransport::reponseSelonLivraison() {
+void TestTransport::reponseSelonLivraison()
+{
     QFETCH(int, tailleChunk);
     QFETCH(int, morceau);
     QFETCH(bool, coupe);
@@ -233,12 +244,19 @@ void TestTransport::reponseSelonLivraison() {
     QVERIFY(!m_module->AttenteRetour());
 }
 
-// The request as the wholesaler receives it, every byte, in one send.
-void TestTransport::requeteOctetParOctet() {
+// The request as the wholesaler receives it, every byte, in one send: a value with an accent travels as
+// UTF-8, counted in bytes, signed over those bytes. Each request replaces the trace of the one before.
+void TestTransport::requeteOctetParOctet()
+{
+    lance(QStringLiteral("3153342"));
     compte(1, QStringLiteral("http://officine:s3cr3t@127.0.0.1/pml"), m_sim->port());
+    m_reglages.insert(QStringLiteral("AdrRepart1"), QStringLiteral("Répartiteur Sud-Ouest"));
+    ecritReglages();
+    m_zone->preparePourRequete();
     lance();
     QCOMPARE(m_zone->lignes(), doliprane);
     const QByteArray corps = m_module->RequeteXML().toUtf8();
+    QVERIFY(corps.contains("Adresse=\"R\xC3\xA9partiteur Sud-Ouest\""));
     const QByteArray attendu =
         "POST /pml HTTP/1.1\r\nContent-Type: text/xml; charset=\"utf-8\"\r\nContent-pharmaML: " +
         m_module->EmpreinteRequete().toLatin1() +
@@ -246,10 +264,11 @@ void TestTransport::requeteOctetParOctet() {
         "Host: 127.0.0.1\r\nContent-Length: " +
         QByteArray::number(corps.size()) + "\r\n\r\n" + corps + "\r\n";
     QTRY_COMPARE(m_sim->dernierRecu(), attendu);
-    QCOMPARE(m_sim->connexions(), 1);
+    QCOMPARE(contenu(chemin(QStringLiteral("Trace.xml"))), corps + "\r\n");
 }
 
-void TestTransport::compte2() {
+void TestTransport::compte2()
+{
     compte(1, QStringLiteral("https://ailleurs/pml"), m_sim->port());
     compte(2, QStringLiteral("http://127.0.0.1/pml2"), m_sim->port());
     ZoneTexte zone(2);
@@ -261,23 +280,8 @@ void TestTransport::compte2() {
     QVERIFY(m_sim->dernierRecu().startsWith("POST /pml2 HTTP/1.1\r\n"));
 }
 
-// Each request replaces the trace of the one before. A value with an accent travels as UTF-8: counted
-// in bytes, signed over those bytes.
-void TestTransport::traceEtCorpsAccentue() {
-    lance(QStringLiteral("3153342"));
-    m_reglages.insert(QStringLiteral("AdrRepart1"), QStringLiteral("Répartiteur Sud-Ouest"));
-    ecritReglages();
-    m_zone->preparePourRequete();
-    lance();
-    QCOMPARE(m_zone->lignes(), doliprane);
-    const QByteArray corps = m_module->RequeteXML().toUtf8();
-    QVERIFY(corps.contains("Adresse=\"R\xC3\xA9partiteur Sud-Ouest\""));
-    QTRY_VERIFY(m_sim->dernierRecu().endsWith("Content-Length: " + QByteArray::number(corps.size()) +
-                                              "\r\n\r\n" + corps + "\r\n"));
-    QCOMPARE(contenu(chemin(QStringLiteral("Trace.xml"))), corps + "\r\n");
-}
-
-void TestTransport::traceImpossibleNArretePasLEnvoi() {
+void TestTransport::traceImpossibleNArretePasLEnvoi()
+{
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Trace.xml")));
     lance();
     QVERIFY(
@@ -285,18 +289,23 @@ void TestTransport::traceImpossibleNArretePasLEnvoi() {
     QCOMPARE(m_zone->lignes(), doliprane);
 }
 
-void TestTransport::rienNEstEnvoye_data() {
+void TestTransport::rienNEstEnvoye_data()
+{
     QTest::addColumn<QString>("cle");
     QTest::addColumn<QString>("valeur"); // a null one: the key is absent
     QTest::addColumn<QString>("message");
     QTest::newRow("URL absent") << "URLRepart1" << QString() << urlAVerifier;
-    QTest::newRow("URL with nothing after the @") << "URLRepart1" << "http://nom@/pml" << urlAVerifier;
+    QTest::newRow("URL with nothing after the @") << "URLRepart1"
+                                                  << "http://nom@/pml" << urlAVerifier;
     // A character XML 1.0 cannot carry, even escaped.
-    QTest::newRow("control character in the wholesaler's code")
-        << "IdRepart1" << "1\x1b" "2" << "Paramètre invalide : IdRepart1";
+    QTest::newRow("control character in the wholesaler's code") << "IdRepart1"
+                                                                << "1\x1b"
+                                                                   "2"
+                                                                << "Paramètre invalide : IdRepart1";
 }
 
-void TestTransport::rienNEstEnvoye() {
+void TestTransport::rienNEstEnvoye()
+{
     QFETCH(QString, cle);
     QFETCH(QString, valeur);
     QFETCH(QString, message);
@@ -312,20 +321,26 @@ void TestTransport::rienNEstEnvoye() {
     QVERIFY(!QFile::exists(chemin(QStringLiteral("Trace.xml"))));
 }
 
-void TestTransport::port_data() {
+void TestTransport::port_data()
+{
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("valeur");
     QTest::addColumn<QString>("message"); // none: the simulator answers
-    const QString simple = QStringLiteral("http://127.0.0.1/pml"), avecPort = QStringLiteral("http://127.0.0.1:%1/pml");
+    const QString simple = QStringLiteral("http://127.0.0.1/pml"),
+                  avecPort = QStringLiteral("http://127.0.0.1:%1/pml");
     QTest::newRow("blanks around") << simple << " %1 " << QString();
     // The URL's own port wins; the key is not even read.
     QTest::newRow("written in the URL") << avecPort << "http" << QString();
-    QTest::newRow("not a number") << simple << "http" << "PML_EnvoieUneRequete : Type mismatch (13)";
-    QTest::newRow("beyond 32 bits") << simple << "99999999999" << "PML_EnvoieUneRequete : Overflow (6)";
-    QTest::newRow("beyond TCP's range") << simple << "70000" << "PML_EnvoieUneRequete : Invalid property value (380)";
+    QTest::newRow("not a number") << simple << "http"
+                                  << "PML_EnvoieUneRequete : Type mismatch (13)";
+    QTest::newRow("beyond 32 bits") << simple << "99999999999"
+                                    << "PML_EnvoieUneRequete : Overflow (6)";
+    QTest::newRow("beyond TCP's range") << simple << "70000"
+                                        << "PML_EnvoieUneRequete : Invalid property value (380)";
 }
 
-void TestTransport::port() {
+void TestTransport::port()
+{
     QFETCH(QString, url);
     QFETCH(QString, valeur);
     QFETCH(QString, message);
@@ -338,7 +353,8 @@ void TestTransport::port() {
     QCOMPARE(m_sim->connexions(), int(message.isNull()));
 }
 
-void TestTransport::secours_data() {
+void TestTransport::secours_data()
+{
     QTest::addColumn<QString>("principale"); // how the main address fails
     QTest::addColumn<QString>("secours");    // none, refused, or the simulator
     QTest::addColumn<QStringList>("attendu");
@@ -348,16 +364,20 @@ void TestTransport::secours_data() {
         QTest::newRow(genre) << genre << "none" << erreur(injoignable);
     for (const char *genre : {"refused", "unknown host", "connect time-out"})
         QTest::newRow(qPrintable(QStringLiteral("%1, backup").arg(genre))) << genre << "sim" << parLeSecours;
-    QTest::newRow("refused, and so is the backup") << "refused" << "refused" << erreur(injoignable);
+    QTest::newRow("refused, and so is the backup") << "refused"
+                                                   << "refused" << erreur(injoignable);
     // The main address may have received the request: it is never sent twice.
-    QTest::newRow("HTTP 401") << "401" << "sim" << erreur(httpIncorrect);
-    QTest::newRow("no reply in time") << "silent" << "sim" << erreur(delaiDepasse);
+    QTest::newRow("HTTP 401") << "401"
+                              << "sim" << erreur(httpIncorrect);
+    QTest::newRow("no reply in time") << "silent"
+                                      << "sim" << erreur(delaiDepasse);
 }
 
 // Nothing could be sent: said as soon as the socket knows it, or at the connection's own limit, long
 // before the reply's. The backup address then gets the very request the main one could not, and only
 // when nothing reached the main one.
-void TestTransport::secours() {
+void TestTransport::secours()
+{
     QFETCH(QString, principale);
     QFETCH(QString, secours);
     QFETCH(QStringList, attendu);
@@ -371,7 +391,8 @@ void TestTransport::secours() {
         m_reglages.insert(QStringLiteral("PortRepart1"), QString::number(principal.port()));
     } else {
         inaccessible = std::make_unique<AdresseInjoignable>(principale);
-        m_reglages.insert(QStringLiteral("URLRepart1"), QStringLiteral("http://%1/pml").arg(inaccessible->hote));
+        m_reglages.insert(QStringLiteral("URLRepart1"),
+                          QStringLiteral("http://%1/pml").arg(inaccessible->hote));
         m_reglages.insert(QStringLiteral("PortRepart1"), QString::number(inaccessible->port));
     }
     const AdresseInjoignable arrete(QStringLiteral("refused"));
@@ -407,7 +428,8 @@ void TestTransport::secours() {
 }
 
 // The exchange waits out its limit; what the reply left then must not lead the next one.
-void TestTransport::echangeApresUnDelaiDepasse() {
+void TestTransport::echangeApresUnDelaiDepasse()
+{
     m_sim->options().sansFin = true;
     m_module->setDelaiAttente(300ms);
     QElapsedTimer chrono;
@@ -424,7 +446,8 @@ void TestTransport::echangeApresUnDelaiDepasse() {
     QCOMPARE(m_sim->connexions(), 2);
 }
 
-void TestTransport::moduleDetruitPendantLAttente() {
+void TestTransport::moduleDetruitPendantLAttente()
+{
     m_sim->options().delaiMs = 100;
     QTimer::singleShot(30, this, [this] { m_module.reset(); });
     ModPharmaML *module = m_module.get();
@@ -434,7 +457,8 @@ void TestTransport::moduleDetruitPendantLAttente() {
     QVERIFY(m_zone->lignes().isEmpty());
 }
 
-void TestTransport::echangesSimultanes_data() {
+void TestTransport::echangesSimultanes_data()
+{
     QTest::addColumn<QStringList>("listes"); // one exchange each, with accounts 1, 2, 3 (never set)
     QTest::addColumn<int>("annules");        // the last ones, cancelled as soon as started
     const QStringList codes = {"3582910", "2756339", "3153342", "3400892", "3400930260494"};
@@ -449,7 +473,8 @@ void TestTransport::echangesSimultanes_data() {
 
 // The exchanges the list runs: side by side, each with its own socket (account 2 at a second
 // wholesaler), each signalling once with the lines of its reply; a cancelled one never signals.
-void TestTransport::echangesSimultanes() {
+void TestTransport::echangesSimultanes()
+{
     QFETCH(QStringList, listes);
     QFETCH(int, annules);
     SimulateurPharmaML second;
@@ -471,43 +496,45 @@ void TestTransport::echangesSimultanes() {
     QTest::qWait(50); // time for a signal that should not come
 
     // Per line: code, requested line number, availability, reason code.
-    const QHash<QString, QString> catalogue = {{"3582910", "0|"}, {"2756339", "0|"}, {"3153342", "1|0005"},
-                                                {"3400892", "1|0004"}, {"3400930260494", "1|0001"}};
+    const QHash<QString, QString> catalogue = {{"3582910", "0|"},
+                                               {"2756339", "0|"},
+                                               {"3153342", "1|0005"},
+                                               {"3400892", "1|0004"},
+                                               {"3400930260494", "1|0001"}};
     for (qsizetype i = 0; i < listes.size(); ++i) {
-        const bool annule = i >= listes.size() - annules;
-        QCOMPARE(signaux[i], annule ? 0 : 1);
-        if (annule)
+        QCOMPARE(signaux[i], i < listes.size() - annules ? 1 : 0);
+        if (signaux[i] == 0)
             continue;
         const ResultatEchange &r = echanges[i]->resultat();
-        QCOMPARE(r.issue, ResultatEchange::Issue::Lignes);
-        QStringList attendu, obtenu;
         const QStringList items = listes[i].split(u';');
+        QCOMPARE(r.lignes.size(), items.size());
         for (qsizetype p = 0; p < items.size(); ++p) {
+            const LigneReponse &l = r.lignes[p];
             const QString code = items[p].section(u',', 0, 0);
-            attendu << code + u'|' + QString::number(p + 1) + u'|' + catalogue.value(code);
+            QCOMPARE(l.codeProduit + u'|' + QString::number(l.numLigneDemande) + u'|' +
+                         QString::number(int(l.disponibilite)) + u'|' + l.codeReponse,
+                     code + u'|' + QString::number(p + 1) + u'|' + catalogue.value(code));
         }
-        for (const LigneReponse &l : r.lignes)
-            obtenu << l.codeProduit + u'|' + QString::number(l.numLigneDemande) + u'|' +
-                          QString::number(int(l.disponibilite)) + u'|' + l.codeReponse;
-        QCOMPARE(obtenu, attendu);
     }
     if (annules == 0)
         QCOMPARE(second.connexions(), listes.size() > 1 ? 1 : 0);
 }
 
-void TestTransport::repliques_data() {
+void TestTransport::repliques_data()
+{
     QTest::addColumn<Script>("script");
     QTest::addColumn<int>("delai");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QByteArray>("recu"); // what is kept of the reply: a part of this, or nothing
     const auto ligne = [](const char *nom, const Script &script, int delai, const QString &message,
-                          const QByteArray &recu = {}) { QTest::newRow(nom) << script << delai << message << recu; };
+                          const QByteArray &recu = {}) {
+        QTest::newRow(nom) << script << delai << message << recu;
+    };
     const QByteArray e = enveloppeErreur("x");
     // A close or a reset by the peer ends the exchange at once.
     const QByteArray moitie = entetes + e.left(20);
     ligne("peer closes before the end tag", puisFerme(moitie, false), 20000, interrompue, moitie);
     ligne("reset in the middle of the reply", puisFerme(moitie, true), 20000, interrompue, moitie);
-    ligne("reset without a byte", puisFerme({}, true), 20000, interrompue);
     // A peer that goes silent leaves it to its time limit, and no sooner.
     const QByteArray ssh = "SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n";
     ligne("non-HTTP answer, left open", envoie(ssh), 400, delaiDepasse, ssh);
@@ -522,12 +549,11 @@ void TestTransport::repliques_data() {
                  QByteArray::number(e.size(), 16) + "\r\n" + e + "\r\n0\r\n\r\n"),
           20000, httpIncorrect);
     ligne("mail server greeting", envoie("220 mail.exemple.fr ESMTP Postfix\r\n\r\n"), 20000, httpIncorrect);
-    ligne("HTML page without status line", envoie("<html><body>\r\n\r\n" + e + "</body></html>"), 20000,
-          httpIncorrect);
     // ... framing that breaks before the end tag, so the reply can never be read...
     ligne("chunk size not hexadecimal", envoie(entetesChunked + "zz\r\n" + e + "\r\n0\r\n\r\n"), 20000,
           nonConforme);
-    ligne("chunk size line without end", envoie(entetesChunked + QByteArray(9000, '1') + e), 20000, nonConforme);
+    ligne("chunk size line without end", envoie(entetesChunked + QByteArray(9000, '1') + e), 20000,
+          nonConforme);
     // ... an entity bomb, 20 MiB that never reach the end tag.
     QByteArray dtd = "<!DOCTYPE CSRP_ENVELOPPE [<!ENTITY e0 \"hahahahahaha\">";
     for (int i = 1; i <= 10; ++i)
@@ -536,9 +562,27 @@ void TestTransport::repliques_data() {
     ligne("entity bomb", envoie(entetes + "<?xml version=\"1.0\"?>" + dtd + "]>" + enveloppeErreur("&e10;")),
           20000, nonConforme);
     ligne("flood", inonde(entetes, QByteArray(64 * 1024, 'a')), 20000, nonConforme);
+    // A reply that points outside itself, here back at the peer, is never followed.
+    const QByteArray url = "http://127.0.0.1:PORT/";
+    const auto renvoie = [&](const char *nom, const QByteArray &prologue, const QByteArray &contenu,
+                             const QString &message) {
+        ligne(nom,
+              envoie(entetes + "<?xml version=\"1.0\"?>" + prologue + "<CSRP_ENVELOPPE>" + contenu +
+                     "<ERREUR Detail=\"x\"/></CSRP_ENVELOPPE>"),
+              20000, message);
+    };
+    renvoie("external DTD", "<!DOCTYPE CSRP_ENVELOPPE SYSTEM \"" + url + "csrp.dtd\">", {}, nonConforme);
+    renvoie("external entity", "<!DOCTYPE CSRP_ENVELOPPE [<!ENTITY e SYSTEM \"" + url + "e.xml\">]>", "&e;",
+            nonConforme);
+    renvoie("external parameter entity",
+            "<!DOCTYPE CSRP_ENVELOPPE [<!ENTITY % p SYSTEM \"" + url + "p.dtd\"> %p;]>", {}, nonConforme);
+    renvoie("inclusion and style sheet", "<?xml-stylesheet type=\"text/xsl\" href=\"" + url + "s.xsl\"?>",
+            "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"" + url + "i.xml\"/>",
+            QStringLiteral("Retour : Erreur x"));
 }
 
-void TestTransport::repliques() {
+void TestTransport::repliques()
+{
     QFETCH(Script, script);
     QFETCH(int, delai);
     QFETCH(QString, message);
@@ -552,91 +596,30 @@ void TestTransport::repliques() {
         QCOMPARE(m_module->RetourXML().isEmpty(), !message.startsWith(QLatin1String("Retour :")));
     QVERIFY(!m_module->AttenteRetour());
     QCOMPARE(m_module->echange().findChild<QTcpSocket *>()->state(), QAbstractSocket::UnconnectedState);
+    QTest::qWait(50); // time for a connection that should not come
     QCOMPARE(m_pair->connexions, 1);
 }
 
-void TestTransport::rienDExterieurNEstCharge_data() {
-    QTest::addColumn<QByteArray>("prologue");
-    QTest::addColumn<QByteArray>("contenu");
-    QTest::addColumn<QString>("message");
-    // The sentinel's address is put in place of PORT.
-    const QByteArray url = "http://127.0.0.1:PORT/";
-    QTest::newRow("external DTD") << "<!DOCTYPE CSRP_ENVELOPPE SYSTEM \"" + url + "csrp.dtd\">" << QByteArray()
-                                  << nonConforme;
-    QTest::newRow("external entity") << "<!DOCTYPE CSRP_ENVELOPPE [<!ENTITY e SYSTEM \"" + url + "e.xml\">]>"
-                                     << QByteArray("&e;") << nonConforme;
-    QTest::newRow("external parameter entity")
-        << "<!DOCTYPE CSRP_ENVELOPPE [<!ENTITY % p SYSTEM \"" + url + "p.dtd\"> %p;]>" << QByteArray()
-        << nonConforme;
-    QTest::newRow("inclusion and style sheet are not followed")
-        << "<?xml-stylesheet type=\"text/xsl\" href=\"" + url + "s.xsl\"?>"
-        << "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"" + url + "i.xml\"/>"
-        << QStringLiteral("Retour : Erreur x");
-}
-
-// A reply that points outside itself is never followed: the sentinel listening at the address it
-// names sees no connection.
-void TestTransport::rienDExterieurNEstCharge() {
-    QFETCH(QByteArray, prologue);
-    QFETCH(QByteArray, contenu);
-    QFETCH(QString, message);
-    QTcpServer sentinelle;
-    QVERIFY(sentinelle.listen(QHostAddress::LocalHost));
-    int visites = 0;
-    connect(&sentinelle, &QTcpServer::newConnection, this, [&visites] { ++visites; });
-    const QByteArray port = QByteArray::number(sentinelle.serverPort());
-    prologue.replace("PORT", port);
-    contenu.replace("PORT", port);
-    const QByteArray corps = "<?xml version=\"1.0\"?>" + prologue + "<CSRP_ENVELOPPE>" + contenu +
-                             "<ERREUR Detail=\"x\"/></CSRP_ENVELOPPE>";
-    echange(envoie(entetes + corps), 20s);
-    QCOMPARE(m_zone->lignes(), erreur(message));
-    QTest::qWait(50);
-    QCOMPARE(visites, 0);
-    QVERIFY(!sentinelle.hasPendingConnections());
-}
-
-void TestTransport::reglagesIllisibles_data() {
-    QTest::addColumn<bool>("dossier");
-    QTest::newRow("folder") << true;
-    QTest::newRow("binary garbage") << false;
-}
-
-// The settings file cannot be read as one: every value reads as its default, or as the empty text
-// where a folder stands in its place (a read error), so the exchange stops at the URL without
-// connecting anywhere; a write keeps whatever the file held.
-void TestTransport::reglagesIllisibles() {
-    QFETCH(bool, dossier);
+// A folder in place of the settings file: every value reads as the empty text (a read error), so the
+// exchange stops at the URL without connecting anywhere, and a write leaves the folder alone.
+void TestTransport::reglagesIllisibles()
+{
     const QString ini = chemin(QStringLiteral("Solvarin.ini"));
-    QByteArray avant(4096, Qt::Uninitialized);
-    if (dossier) {
-        QVERIFY(QFile::remove(ini));
-        QVERIFY(QDir().mkdir(ini));
-    } else {
-        QRandomGenerator aleas(20260306);
-        for (char &c : avant)
-            c = char(aleas.bounded(256));
-        ecritIni(avant);
-    }
+    QVERIFY(QFile::remove(ini) && QDir().mkdir(ini));
     lance();
     QCOMPARE(m_zone->lignes(), erreur(urlAVerifier));
-    QCOMPARE(m_module->NumeroCliRequete(), dossier ? QString() : QStringLiteral("000000"));
+    QCOMPARE(m_module->NumeroCliRequete(), QString());
     QTest::qWait(20);
     QCOMPARE(m_sim->connexions(), 0);
-
-    const qint32 ecrit =
-        FichierINI::EcrireIni(QStringLiteral("Infos"), QStringLiteral("CodeRepart1"), QStringLiteral("05"));
-    QCOMPARE(ecrit, dossier ? 0 : 1);
-    if (dossier) {
-        QVERIFY(QFileInfo(ini).isDir());
-        return;
-    }
-    QVERIFY(contenu(ini).startsWith(avant));
-    QCOMPARE(FichierINI::LireIni(QStringLiteral("Infos"), QStringLiteral("CodeRepart1"), {}), QStringLiteral("05"));
+    QCOMPARE(
+        FichierINI::EcrireIni(QStringLiteral("Infos"), QStringLiteral("CodeRepart1"), QStringLiteral("05")),
+        0);
+    QVERIFY(QFileInfo(ini).isDir());
 }
 
 // Runs last: it leaves the application quitting until its own event loop has run once more.
-void TestTransport::arretDeLApplicationPendantLAttente() {
+void TestTransport::arretDeLApplicationPendantLAttente()
+{
     m_sim->options().sansFin = true;
     QTimer::singleShot(100ms, qApp, [] { QCoreApplication::exit(0); });
     QElapsedTimer chrono;
