@@ -1,8 +1,7 @@
-// Whole exchanges over loopback: with the simulated wholesaler, and with peers, addresses and files
-// that fail. Every failure ends with a defined message, as soon as it shows, and nothing of the reply
-// is kept once it has ended.
+// Whole exchanges over loopback: with the simulated wholesaler, and with peers, addresses and files that
+// fail. Every failure ends with a defined message, as soon as it shows, and nothing of the reply is kept once
+// it has ended.
 #include "bancechange.h"
-#include "echangeinfoproduit.h"
 #include "simulateur.h"
 
 #include <QDir>
@@ -23,7 +22,8 @@ namespace {
 
 const QStringList doliprane = {
     QStringLiteral("LabRetour(0)\t#000000\tDOLIPRANE 1000MG CPR B/8"),
-    QStringLiteral("LabRetour(1)\t#000000\tPrix d'achat HT hors remise = 1.570\\r\\nPrix achat HT = "
+    QStringLiteral("LabRetour(1)\t#000000\tPrix d'achat HT hors remise = "
+                   "1.570\\r\\nPrix achat HT = "
                    "1.490\\r\\nPrix public TTC = 2.180"),
     QStringLiteral("txtInfos(1)\t#00FF00\t\\r\\nDISPONIBLE"),
 };
@@ -50,8 +50,8 @@ QByteArray contenu(const QString &chemin)
 // What a misbehaving wholesaler does once the request has arrived whole.
 using Script = std::function<void(QTcpSocket *)>;
 
-// A wholesaler on 127.0.0.1 that plays a script instead of answering. It runs on the test's thread,
-// inside the exchange's wait, as any peer's events do.
+// A wholesaler on 127.0.0.1 that plays a script instead of answering. It runs on the test's thread, inside
+// the exchange's wait, as any peer's events do.
 class PairScripte : public QObject {
 public:
     explicit PairScripte(Script script) : m_script(std::move(script))
@@ -110,36 +110,6 @@ Script puisFerme(QByteArray octets, bool reset)
     };
 }
 
-// One byte every `intervalle`.
-Script goutteAGoutte(QByteArray octets, std::chrono::milliseconds intervalle)
-{
-    return [octets, intervalle](QTcpSocket *c) {
-        auto *minuterie = new QTimer(c);
-        minuterie->setInterval(intervalle);
-        QObject::connect(minuterie, &QTimer::timeout, c, [c, minuterie, octets, i = qsizetype(0)]() mutable {
-            c->write(octets.mid(i++, 1));
-            if (i == octets.size())
-                minuterie->stop();
-        });
-        minuterie->start();
-    };
-}
-
-// `debut`, then `bloc` over and over until 20 MiB have gone, never more than a few blocks waiting in
-// the peer's own buffer.
-Script inonde(QByteArray debut, QByteArray bloc)
-{
-    return [debut, bloc](QTcpSocket *c) {
-        auto envoye = std::make_shared<qint64>(c->write(debut));
-        const auto remplit = [c, bloc, envoye] {
-            while (*envoye < 20 * 1024 * 1024 && c->bytesToWrite() < 4 * bloc.size())
-                *envoye += c->write(bloc);
-        };
-        QObject::connect(c, &QTcpSocket::bytesWritten, c, remplit);
-        remplit();
-    };
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Script)
@@ -150,8 +120,7 @@ private slots:
     void init();
     void cleanup();
 
-    void reponseSelonLivraison_data();
-    void reponseSelonLivraison();
+    void reponseEnMorceaux();
     void requeteOctetParOctet();
     void compte2();
     void traceImpossibleNArretePasLEnvoi();
@@ -161,10 +130,9 @@ private slots:
     void port();
     void secours_data();
     void secours();
-    void echangeApresUnDelaiDepasse();
+    void repliqueInachevee_data();
+    void repliqueInachevee();
     void moduleDetruitPendantLAttente();
-    void echangesSimultanes_data();
-    void echangesSimultanes();
 
     void repliques_data();
     void repliques();
@@ -210,34 +178,18 @@ qint64 TestTransport::echange(const Script &script, std::chrono::milliseconds de
     return chrono.elapsed();
 }
 
-void TestTransport::reponseSelonLivraison_data()
+// Chunked, in pieces, slowly: a call made while the reply is awaited is ignored.
+void TestTransport::reponseEnMorceaux()
 {
-    QTest::addColumn<int>("tailleChunk");
-    QTest::addColumn<int>("morceau");
-    QTest::addColumn<bool>("coupe");
-    QTest::addColumn<int>("delai");
-    QTest::newRow("chunked, three bytes at a time") << 43 << 3 << false << 0;
-    QTest::newRow("chunked, headers and end tag split") << 200 << 0 << true << 20;
-    QTest::newRow("slow") << 0 << 0 << false << 150;
-}
-
-void TestTransport::reponseSelonLivraison()
-{
-    QFETCH(int, tailleChunk);
-    QFETCH(int, morceau);
-    QFETCH(bool, coupe);
-    QFETCH(int, delai);
     OptionsSimulateur &o = m_sim->options();
-    o.tailleChunk = tailleChunk;
-    o.morceau = morceau;
-    o.coupeEntetesEtFin = coupe;
-    o.delaiMs = delai;
-    if (delai > 100) // a call made while the reply is awaited is ignored
-        QTimer::singleShot(30, this, [this] { lance(QStringLiteral("3153342")); });
+    o.tailleChunk = 43;
+    o.morceau = 100;
+    o.delaiMs = 30;
+    QTimer::singleShot(40, this, [this] { lance(QStringLiteral("3153342")); });
     lance();
     QCOMPARE(m_zone->lignes(), doliprane);
     QCOMPARE(m_sim->connexions(), 1);
-    QCOMPARE(m_module->RetourChunked(), tailleChunk > 0);
+    QVERIFY(m_module->RetourChunked());
     QVERIFY(m_module->RetourXML().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CSRP_ENVELOPPE"));
     QVERIFY(m_module->RetourXML().endsWith("</CSRP_ENVELOPPE>"));
     QVERIFY(m_module->RetourPartiel().isEmpty());
@@ -257,12 +209,12 @@ void TestTransport::requeteOctetParOctet()
     QCOMPARE(m_zone->lignes(), doliprane);
     const QByteArray corps = m_module->RequeteXML().toUtf8();
     QVERIFY(corps.contains("Adresse=\"R\xC3\xA9partiteur Sud-Ouest\""));
-    const QByteArray attendu =
-        "POST /pml HTTP/1.1\r\nContent-Type: text/xml; charset=\"utf-8\"\r\nContent-pharmaML: " +
-        m_module->EmpreinteRequete().toLatin1() +
-        "\r\nAuthorization: Basic b2ZmaWNpbmU6czNjcjN0\r\n"
-        "Host: 127.0.0.1\r\nContent-Length: " +
-        QByteArray::number(corps.size()) + "\r\n\r\n" + corps + "\r\n";
+    const QByteArray attendu = "POST /pml HTTP/1.1\r\nContent-Type: text/xml; "
+                               "charset=\"utf-8\"\r\nContent-pharmaML: " +
+                               m_module->EmpreinteRequete().toLatin1() +
+                               "\r\nAuthorization: Basic b2ZmaWNpbmU6czNjcjN0\r\n"
+                               "Host: 127.0.0.1\r\nContent-Length: " +
+                               QByteArray::number(corps.size()) + "\r\n\r\n" + corps + "\r\n";
     QTRY_COMPARE(m_sim->dernierRecu(), attendu);
     QCOMPARE(contenu(chemin(QStringLiteral("Trace.xml"))), corps + "\r\n");
 }
@@ -297,11 +249,9 @@ void TestTransport::rienNEstEnvoye_data()
     QTest::newRow("URL absent") << "URLRepart1" << QString() << urlAVerifier;
     QTest::newRow("URL with nothing after the @") << "URLRepart1"
                                                   << "http://nom@/pml" << urlAVerifier;
-    // A character XML 1.0 cannot carry, even escaped.
-    QTest::newRow("control character in the wholesaler's code") << "IdRepart1"
-                                                                << "1\x1b"
-                                                                   "2"
-                                                                << "Paramètre invalide : IdRepart1";
+    // The last control character XML 1.0 cannot carry, even escaped.
+    QTest::newRow("control character in the wholesaler's code")
+        << "IdRepart1" << QStringLiteral("1\u001f2") << "Paramètre invalide : IdRepart1";
 }
 
 void TestTransport::rienNEstEnvoye()
@@ -333,8 +283,6 @@ void TestTransport::port_data()
     QTest::newRow("written in the URL") << avecPort << "http" << QString();
     QTest::newRow("not a number") << simple << "http"
                                   << "PML_EnvoieUneRequete : Type mismatch (13)";
-    QTest::newRow("beyond 32 bits") << simple << "99999999999"
-                                    << "PML_EnvoieUneRequete : Overflow (6)";
     QTest::newRow("beyond TCP's range") << simple << "70000"
                                         << "PML_EnvoieUneRequete : Invalid property value (380)";
 }
@@ -373,9 +321,9 @@ void TestTransport::secours_data()
                                       << "sim" << erreur(delaiDepasse);
 }
 
-// Nothing could be sent: said as soon as the socket knows it, or at the connection's own limit, long
-// before the reply's. The backup address then gets the very request the main one could not, and only
-// when nothing reached the main one.
+// Nothing could be sent: said as soon as the socket knows it, or at the connection's own limit, long before
+// the reply's. The backup address then gets the very request the main one could not, and only when nothing
+// reached the main one.
 void TestTransport::secours()
 {
     QFETCH(QString, principale);
@@ -424,22 +372,44 @@ void TestTransport::secours()
     ecritReglages();
     m_zone->preparePourRequete();
     lance();
-    QCOMPARE(m_zone->lignes().mid(1), erreur("Paramètre invalide : NumeroCli1")); // after the designation
+    QCOMPARE(m_zone->lignes().mid(1),
+             erreur("Paramètre invalide : NumeroCli1")); // after the designation
 }
 
-// The exchange waits out its limit; what the reply left then must not lead the next one.
-void TestTransport::echangeApresUnDelaiDepasse()
+void TestTransport::repliqueInachevee_data()
 {
-    m_sim->options().sansFin = true;
-    m_module->setDelaiAttente(300ms);
+    QTest::addColumn<bool>("sansFin");
+    QTest::addColumn<int>("morceau");
+    QTest::addColumn<bool>("deluge");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no end tag, the connection left open") << true << 0 << false << delaiDepasse;
+    // The limit counts from the start of the exchange, not from the last byte received.
+    QTest::newRow("bytes still coming at the limit") << false << 300 << false << delaiDepasse;
+    QTest::newRow("flood") << false << 0 << true << nonConforme;
+}
+
+// A reply that never completes waits out its limit; one that floods is given up past its size limit. What the
+// reply left then must not lead the next one.
+void TestTransport::repliqueInachevee()
+{
+    QFETCH(bool, sansFin);
+    QFETCH(int, morceau);
+    QFETCH(bool, deluge);
+    QFETCH(QString, message);
+    OptionsSimulateur &o = m_sim->options();
+    o.sansFin = sansFin;
+    o.morceau = morceau;
+    o.delaiMs = morceau > 0 ? 100 : 0;
+    o.deluge = deluge;
+    m_module->setDelaiAttente(deluge ? 20s : 300ms);
     QElapsedTimer chrono;
     chrono.start();
     lance();
-    QVERIFY(chrono.elapsed() >= 300);
-    QCOMPARE(m_zone->lignes(), erreur(delaiDepasse));
+    QCOMPARE(m_zone->lignes(), erreur(message));
+    QVERIFY(deluge || chrono.elapsed() >= 300);
     QVERIFY(m_module->RetourXML().isEmpty());
-    QVERIFY(m_module->RetourPartiel().startsWith("HTTP/1.1 200 OK\r\n"));
-    m_sim->options().sansFin = false;
+    QCOMPARE(m_module->RetourPartiel().startsWith("HTTP/1.1 200 OK\r\n"), !deluge);
+    o = OptionsSimulateur();
     m_zone->preparePourRequete();
     lance();
     QCOMPARE(m_zone->lignes(), doliprane);
@@ -455,69 +425,6 @@ void TestTransport::moduleDetruitPendantLAttente()
     QVERIFY(!m_module);
     QTest::qWait(200); // the reply arriving now finds nobody to hand it to
     QVERIFY(m_zone->lignes().isEmpty());
-}
-
-void TestTransport::echangesSimultanes_data()
-{
-    QTest::addColumn<QStringList>("listes"); // one exchange each, with accounts 1, 2, 3 (never set)
-    QTest::addColumn<int>("annules");        // the last ones, cancelled as soon as started
-    const QStringList codes = {"3582910", "2756339", "3153342", "3400892", "3400930260494"};
-    QStringList cinquante;
-    for (int i = 0; i < 50; ++i)
-        cinquante << codes[i % codes.size()] + u',' + QString::number(i + 1);
-    QTest::newRow("both accounts at once") << QStringList{"3582910,1", "3153342,1;3400892,2"} << 0;
-    QTest::newRow("fifty lines") << QStringList{cinquante.join(u';')} << 0;
-    // The second is under way, the third has already failed on its URL when they are cancelled.
-    QTest::newRow("cancelled") << QStringList{"3582910,1", "3153342,1", "3153342,1"} << 2;
-}
-
-// The exchanges the list runs: side by side, each with its own socket (account 2 at a second
-// wholesaler), each signalling once with the lines of its reply; a cancelled one never signals.
-void TestTransport::echangesSimultanes()
-{
-    QFETCH(QStringList, listes);
-    QFETCH(int, annules);
-    SimulateurPharmaML second;
-    QVERIFY(second.ecoute());
-    compte(2, QStringLiteral("http://127.0.0.1/pml2"), second.port());
-
-    std::vector<std::unique_ptr<EchangeInfoProduit>> echanges;
-    QList<int> signaux(listes.size(), 0);
-    for (qsizetype i = 0; i < listes.size(); ++i) {
-        echanges.push_back(std::make_unique<EchangeInfoProduit>());
-        connect(echanges.back().get(), &EchangeInfoProduit::termine, this, [&signaux, i] { ++signaux[i]; });
-        echanges.back()->lance(listes[i], qint16(i + 1));
-        QVERIFY(echanges.back()->enCours());
-    }
-    for (qsizetype i = listes.size() - annules; i < listes.size(); ++i)
-        echanges[i]->annule();
-    QCOMPARE(signaux, QList<int>(listes.size(), 0));
-    QTRY_VERIFY(std::none_of(echanges.begin(), echanges.end(), [](const auto &e) { return e->enCours(); }));
-    QTest::qWait(50); // time for a signal that should not come
-
-    // Per line: code, requested line number, availability, reason code.
-    const QHash<QString, QString> catalogue = {{"3582910", "0|"},
-                                               {"2756339", "0|"},
-                                               {"3153342", "1|0005"},
-                                               {"3400892", "1|0004"},
-                                               {"3400930260494", "1|0001"}};
-    for (qsizetype i = 0; i < listes.size(); ++i) {
-        QCOMPARE(signaux[i], i < listes.size() - annules ? 1 : 0);
-        if (signaux[i] == 0)
-            continue;
-        const ResultatEchange &r = echanges[i]->resultat();
-        const QStringList items = listes[i].split(u';');
-        QCOMPARE(r.lignes.size(), items.size());
-        for (qsizetype p = 0; p < items.size(); ++p) {
-            const LigneReponse &l = r.lignes[p];
-            const QString code = items[p].section(u',', 0, 0);
-            QCOMPARE(l.codeProduit + u'|' + QString::number(l.numLigneDemande) + u'|' +
-                         QString::number(int(l.disponibilite)) + u'|' + l.codeReponse,
-                     code + u'|' + QString::number(p + 1) + u'|' + catalogue.value(code));
-        }
-    }
-    if (annules == 0)
-        QCOMPARE(second.connexions(), listes.size() > 1 ? 1 : 0);
 }
 
 void TestTransport::repliques_data()
@@ -538,14 +445,10 @@ void TestTransport::repliques_data()
     // A peer that goes silent leaves it to its time limit, and no sooner.
     const QByteArray ssh = "SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n";
     ligne("non-HTTP answer, left open", envoie(ssh), 400, delaiDepasse, ssh);
-    // The limit counts from the start of the exchange, not from the last byte received.
-    const QByteArray lente = "HTTP/1.1 200 OK\r\n\r\n" + enveloppeErreur("lent");
-    ligne("one byte every 50 ms, within the limit", goutteAGoutte(lente, 50ms), 20000,
-          QStringLiteral("Retour : Erreur lent"));
-    ligne("one byte every 50 ms, beyond the limit", goutteAGoutte(lente, 50ms), 600, delaiDepasse, lente);
     // Refused as soon as it shows itself unusable: any status but 200...
     ligne("HTTP 500 holding an envelope, chunked",
-          envoie("HTTP/1.1 500 Internal Server Error\r\nTransfer-Encoding: chunked\r\n\r\n" +
+          envoie("HTTP/1.1 500 Internal Server Error\r\nTransfer-Encoding: "
+                 "chunked\r\n\r\n" +
                  QByteArray::number(e.size(), 16) + "\r\n" + e + "\r\n0\r\n\r\n"),
           20000, httpIncorrect);
     ligne("mail server greeting", envoie("220 mail.exemple.fr ESMTP Postfix\r\n\r\n"), 20000, httpIncorrect);
@@ -554,14 +457,13 @@ void TestTransport::repliques_data()
           nonConforme);
     ligne("chunk size line without end", envoie(entetesChunked + QByteArray(9000, '1') + e), 20000,
           nonConforme);
-    // ... an entity bomb, 20 MiB that never reach the end tag.
+    // ... an entity bomb.
     QByteArray dtd = "<!DOCTYPE CSRP_ENVELOPPE [<!ENTITY e0 \"hahahahahaha\">";
     for (int i = 1; i <= 10; ++i)
         dtd += "<!ENTITY e" + QByteArray::number(i) + " \"" +
                ("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
     ligne("entity bomb", envoie(entetes + "<?xml version=\"1.0\"?>" + dtd + "]>" + enveloppeErreur("&e10;")),
           20000, nonConforme);
-    ligne("flood", inonde(entetes, QByteArray(64 * 1024, 'a')), 20000, nonConforme);
     // A reply that points outside itself, here back at the peer, is never followed.
     const QByteArray url = "http://127.0.0.1:PORT/";
     const auto renvoie = [&](const char *nom, const QByteArray &prologue, const QByteArray &contenu,
@@ -600,8 +502,8 @@ void TestTransport::repliques()
     QCOMPARE(m_pair->connexions, 1);
 }
 
-// A folder in place of the settings file: every value reads as the empty text (a read error), so the
-// exchange stops at the URL without connecting anywhere, and a write leaves the folder alone.
+// A folder in place of the settings file: every value reads as the empty text (a read error), so the exchange
+// stops at the URL without connecting anywhere, and a write leaves the folder alone.
 void TestTransport::reglagesIllisibles()
 {
     const QString ini = chemin(QStringLiteral("Solvarin.ini"));

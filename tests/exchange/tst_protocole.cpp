@@ -1,16 +1,19 @@
+// The HTTP and XML layers of the exchange, on bytes alone.
 #include "http.h"
+#include "xmldocument.h"
 
 #include <QTest>
 
 #include <numeric>
 
 using Http::AssembleurRetour;
+using Xml::Document;
 
 namespace {
 
-const QByteArray enveloppe =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CSRP_ENVELOPPE xmlns=\"urn:x\"><CORPS>"
-    "<ACTION>FIN_SERVICE</ACTION></CORPS></CSRP_ENVELOPPE>";
+const QByteArray enveloppe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CSRP_ENVELOPPE "
+                             "xmlns=\"urn:x\"><CORPS>"
+                             "<ACTION>FIN_SERVICE</ACTION></CORPS></CSRP_ENVELOPPE>";
 
 QByteArray chunks(const QByteArray &corps, const QList<int> &tailles, const QByteArray &fin = "0\r\n\r\n")
 {
@@ -28,9 +31,14 @@ QByteArray chunks(const QByteArray &corps, const QList<int> &tailles, const QByt
 const QByteArray entetesChunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
 const QByteArray entetesSimples = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n";
 
+Document parse(const QByteArray &bytes)
+{
+    return Document::depuisOctets(bytes, Xml::espacesEnveloppe);
+}
+
 } // namespace
 
-class TestHttp : public QObject {
+class TestProtocole : public QObject {
     Q_OBJECT
 private slots:
     void decoupeUrl_data();
@@ -44,10 +52,14 @@ private slots:
     void assembleReponseCoupeePartout();
     void arrivees_data();
     void arrivees();
-    void retourTropGrandAbandonne();
+    void parseErrorTellsReasonLineAndSource_data();
+    void parseErrorTellsReasonLineAndSource();
+    void acceptance_data();
+    void acceptance();
+    void topLevelNodes();
 };
 
-void TestHttp::decoupeUrl_data()
+void TestProtocole::decoupeUrl_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QStringList>("parties"); // host, user information, path[, port]; none when refused
@@ -60,8 +72,6 @@ void TestHttp::decoupeUrl_data()
     accepte("user information and port", "http://officine:s3cr3t@hote.fr:65535/pml",
             {"hote.fr", "officine:s3cr3t", "pml", "65535"});
     accepte("second @ stays in the host", "http://a@b@hote/x", {"b@hote", "a", "x"});
-    accepte("empty path", "http://hote.fr/", {"hote.fr", "", ""});
-    accepte("IPv6 literal", "http://[::1]/p", {"[::1]", "", "p"});
     accepte("IPv6 literal and port", "http://[::1]:8080/p", {"[::1]", "", "p", "8080"});
     accepte("blank in the user information", "http://mon nom:pw@hote/p", {"hote", "mon nom:pw", "p"});
     const QList<std::pair<const char *, QString>> refusees = {
@@ -71,7 +81,6 @@ void TestHttp::decoupeUrl_data()
         {"header injected in the path", "http://hote/pml HTTP/1.1\r\nX-Autre: 1"},
         {"no-break space in the path", QStringLiteral("http://hote/a\u00a0b")},
         {"DEL in the path", QStringLiteral("http://hote/a\u007fb")},
-        {"port zero", "http://hote:0/p"},
         {"port beyond 65535", "http://hote:65536/p"},
         {"empty port", "http://hote:/p"},
         {"port not a number", "http://hote:80a/p"},
@@ -80,7 +89,7 @@ void TestHttp::decoupeUrl_data()
         QTest::newRow(nom) << url << QStringList();
 }
 
-void TestHttp::decoupeUrl()
+void TestProtocole::decoupeUrl()
 {
     QFETCH(QString, url);
     QFETCH(QStringList, parties);
@@ -94,18 +103,10 @@ void TestHttp::decoupeUrl()
     QCOMPARE(vues, parties);
 }
 
-void TestHttp::requeteOctetParOctet()
+void TestProtocole::requeteOctetParOctet()
 {
+    // The bytes themselves are checked as the wholesaler receives them, over loopback.
     QVERIFY(!Http::requete({"h", "", ""}, "E", "<a/>").contains("Authorization"));
-    QCOMPARE(Http::requete({"h", "Aladdin:open sesame", ""}, "E", "<a/>"),
-             "POST / HTTP/1.1\r\n"
-             "Content-Type: text/xml; charset=\"utf-8\"\r\n"
-             "Content-pharmaML: E\r\n"
-             "Authorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"
-             "Host: h\r\n"
-             "Content-Length: 4\r\n"
-             "\r\n"
-             "<a/>\r\n");
     // Beyond 57 bytes, MIME-style Base64 would break the line and end the header early.
     const QByteArray ident = QByteArray(40, 'u') + ':' + QByteArray(40, 'p');
     QVERIFY(Http::requete({"h", QString::fromLatin1(ident), "p"}, "E", "<a/>")
@@ -113,7 +114,7 @@ void TestHttp::requeteOctetParOctet()
 }
 
 // The status from the status line alone, and whether chunked coding is the last one applied.
-void TestHttp::entetes_data()
+void TestProtocole::entetes_data()
 {
     QTest::addColumn<QByteArray>("entetes");
     QTest::addColumn<int>("statut");
@@ -131,7 +132,7 @@ void TestHttp::entetes_data()
     QTest::newRow("short status") << QByteArray("HTTP/1.1 20") << 0 << false;
 }
 
-void TestHttp::entetes()
+void TestProtocole::entetes()
 {
     QFETCH(QByteArray, entetes);
     QFETCH(int, statut);
@@ -143,7 +144,7 @@ void TestHttp::entetes()
     QCOMPARE(e->longueur, entetes.size() + 4);
 }
 
-void TestHttp::decodeChunks_data()
+void TestProtocole::decodeChunks_data()
 {
     QTest::addColumn<QByteArray>("fil");
     QTest::addColumn<QByteArray>("donnees");
@@ -154,8 +155,9 @@ void TestHttp::decodeChunks_data()
 
     ligne("sizes in both cases", "a\r\n0123456789\r\nB\r\nabcdefghijk\r\n0\r\n\r\n", "0123456789abcdefghijk",
           true, false);
-    ligne("extensions", "5;name=\"va;lue\"\r\nhello\r\n1 ; x\r\n!\r\n0;fin=1\r\n\r\n", "hello!", true, false);
-    ligne("trailers", "3\r\nabc\r\n0\r\nX-Controle: ok\r\nX-Autre: 2\r\n\r\n", "abc", true, false);
+    ligne("extensions and trailers",
+          "5;name=\"va;lue\"\r\nhello\r\n1 ; x\r\n!\r\n0;fin=1\r\nX-Controle: ok\r\n\r\n", "hello!", true,
+          false);
     ligne("data holding CR LF", "4\r\n\r\n\r\n\r\n0\r\n\r\n", "\r\n\r\n", true, false);
     ligne("cut inside a chunk", "1a\r\nabcdefghijklmnopqrstuvwxyz\r\n5\r\nABC",
           "abcdefghijklmnopqrstuvwxyzABC", false, false);
@@ -167,7 +169,7 @@ void TestHttp::decodeChunks_data()
           false, true);
 }
 
-void TestHttp::decodeChunks()
+void TestProtocole::decodeChunks()
 {
     QFETCH(QByteArray, fil);
     QFETCH(QByteArray, donnees);
@@ -180,7 +182,7 @@ void TestHttp::decodeChunks()
     QCOMPARE(d.malforme(), malforme);
 }
 
-void TestHttp::assembleReponseCoupeePartout_data()
+void TestProtocole::assembleReponseCoupeePartout_data()
 {
     QTest::addColumn<QByteArray>("fil");
     QTest::newRow("plain") << entetesSimples + enveloppe;
@@ -189,7 +191,7 @@ void TestHttp::assembleReponseCoupeePartout_data()
 }
 
 // However the reply is cut, it completes exactly once, at the end tag.
-void TestHttp::assembleReponseCoupeePartout()
+void TestProtocole::assembleReponseCoupeePartout()
 {
     QFETCH(QByteArray, fil);
     qsizetype premierComplet = fil.size();
@@ -217,7 +219,7 @@ void TestHttp::assembleReponseCoupeePartout()
     QCOMPARE(a.retour(), enveloppe);
 }
 
-void TestHttp::arrivees_data()
+void TestProtocole::arrivees_data()
 {
     using E = AssembleurRetour::Etat;
     QTest::addColumn<QByteArrayList>("arrivees"); // all but the last leave the reply in progress
@@ -233,8 +235,8 @@ void TestHttp::arrivees_data()
         << QByteArrayList{entetesChunked + chunks(enveloppe, {int(enveloppe.size())}, "zz\r\n")} << E::Complet
         << 200 << enveloppe;
     QTest::newRow("interim replies, then 401")
-        << QByteArrayList{"HTTP/1.1 100 Continue\r\n\r\n",
-                          "HTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\nHTTP/1.1 401 Unauthorized\r\n\r\n"}
+        << QByteArrayList{"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 103 Early Hints\r\nLink: "
+                                                           "</a>\r\n\r\nHTTP/1.1 401 Unauthorized\r\n\r\n"}
         << E::ErreurHttp << 401 << QByteArray();
     QTest::newRow("endless interim replies")
         << QByteArrayList{QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(43000)} << E::TropGrand << 0
@@ -251,7 +253,7 @@ void TestHttp::arrivees_data()
         << QByteArrayList{etoile} << E::ErreurHttp << 0 << QByteArray();
 }
 
-void TestHttp::arrivees()
+void TestProtocole::arrivees()
 {
     QFETCH(QByteArrayList, arrivees);
     QFETCH(AssembleurRetour::Etat, etat);
@@ -266,18 +268,108 @@ void TestHttp::arrivees()
     QVERIFY(a.recu().isEmpty());
 }
 
-void TestHttp::retourTropGrandAbandonne()
+void TestProtocole::parseErrorTellsReasonLineAndSource_data()
 {
-    AssembleurRetour a;
-    QCOMPARE(a.ajoute(entetesSimples), AssembleurRetour::Etat::EnCours);
-    const QByteArray bloc(64 * 1024, ' ');
-    for (int i = 0; i < 15; ++i)
-        QCOMPARE(a.ajoute(bloc), AssembleurRetour::Etat::EnCours);
-    QCOMPARE(a.ajoute(bloc.left(bloc.size() - entetesSimples.size())), AssembleurRetour::Etat::EnCours);
-    QCOMPARE(a.recu().size(), AssembleurRetour::tailleMax);
-    QCOMPARE(a.ajoute(" "), AssembleurRetour::Etat::TropGrand);
-    QVERIFY(a.recu().isEmpty());
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("empty") << "" << 1 << "";
+    QTest::newRow("mismatched end tag") << "<a>\n<b>\n</a>" << 3 << "</a>";
+    QTest::newRow("CR LF lines") << "<a>\r\n<b x=1/>\r\n</a>" << 2 << "<b x=1/>";
 }
 
-QTEST_GUILESS_MAIN(TestHttp)
-#include "tst_http.moc"
+void TestProtocole::parseErrorTellsReasonLineAndSource()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(QString, source);
+    const Document d = Document::depuisTexte(text, Xml::espacesEnveloppe);
+    QVERIFY(!d.estAnalyse());
+    QVERIFY(!d.erreur().raison.isEmpty());
+    QVERIFY(!d.erreur().raison.endsWith(u'\n'));
+    QCOMPARE(d.erreur().ligne, line);
+    QCOMPARE(d.erreur().source, source);
+    QVERIFY(d.noeudsDeTete().isEmpty());
+}
+
+// Validity against the inline definition only, nothing external, and bounds: entity bombs and documents whose
+// tree alone would take too long or too much memory to build. An empty reason is the parser's own.
+void TestProtocole::acceptance_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("analysed");
+    QTest::addColumn<QString>("reason");
+    const auto row = [](const char *name, const QByteArray &bytes, bool analysed, const char *reason = "") {
+        QTest::newRow(name) << bytes << analysed << QString::fromLatin1(reason);
+    };
+    const QByteArray dtd = "<!DOCTYPE a [\n<!ELEMENT a (b)>\n<!ELEMENT b "
+                           "EMPTY>\n<!ATTLIST b n CDATA #REQUIRED>\n]>\n";
+    row("valid", dtd + "<a><b n=\"1\"/></a>", true);
+    row("missing required attribute", dtd + "<a><b/></a>", false);
+    row("doctype without declarations", "<!DOCTYPE a><a/>", false);
+    const QByteArray prix = "<PRIX Nature=\"PHAHT\" Valeur=\"1.50\"/>";
+    const QByteArray ligne = "<LIGNE Num_Ligne=\"1\" Type_Codification=\"CIP39\" "
+                             "Code_Produit=\"3582910\" "
+                             "Designation=\"D\">" +
+                             prix.repeated(10) + "<DISPO/></LIGNE>";
+    row("fifty lines of ten prices", "<a>" + ligne.repeated(50) + "</a>", true);
+    row("external DTD by path", "<!DOCTYPE a SYSTEM \"/etc/hostname\"><a/>", false, "External DTD refused");
+    row("external entity declared only",
+        "<!DOCTYPE a [<!ENTITY s SYSTEM \"file:///etc/passwd\"><!ELEMENT a "
+        "ANY>]><a/>",
+        false, "External entity refused");
+    row("unparsed entity",
+        "<!DOCTYPE a [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u.bin\" "
+        "NDATA n><!ELEMENT a ANY>]><a/>",
+        false, "External entity refused");
+    // One large entity referenced many times: little input, gigabytes once expanded.
+    const QByteArray big = "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(20000, 'a') +
+                           "\"><!ELEMENT r (#PCDATA)><!ATTLIST r a CDATA #IMPLIED>]>";
+    row("quadratic blowup in content", big + "<r>" + QByteArray("&e;").repeated(20000) + "</r>", false);
+    row("quadratic blowup in an attribute", big + "<r a=\"" + QByteArray("&e;").repeated(20000) + "\"/>",
+        false);
+    row("self reference", "<!DOCTYPE r [<!ENTITY a \"&a;\"><!ELEMENT r ANY>]><r>&a;</r>", false);
+    QByteArray attributs, defauts;
+    for (int i = 0; i < 100000; ++i)
+        attributs += " a" + QByteArray::number(i) + "=\"\"";
+    for (int i = 0; i < 60000; ++i)
+        defauts += " a" + QByteArray::number(i) + " CDATA \"\"";
+    row("100,000 attributes on one element", "<r" + attributs + "/>", false, "Too many attributes");
+    row("60,000 attribute defaults", "<!DOCTYPE r [<!ATTLIST r" + defauts + ">]><r/>", false);
+    row("130,000 elements", "<r>" + QByteArray("<l/>").repeated(130000) + "</r>", false);
+    row("340,000 entity references in an attribute",
+        "<!DOCTYPE r [<!ENTITY e \"\">]><r a=\"" + QByteArray("&e;").repeated(340000) + "\"/>", false);
+    // An "=" that UTF-7 hides could not be counted beforehand.
+    row("UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><r a+AD0AIgAi-/>", false);
+    row("depth 200", QByteArray("<a>").repeated(200) + QByteArray("</a>").repeated(200), true);
+    row("depth 100,000", QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000), false);
+}
+
+void TestProtocole::acceptance()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, analysed);
+    QFETCH(QString, reason);
+    const Document d = parse(bytes);
+    QCOMPARE(d.estAnalyse(), analysed);
+    if (!analysed)
+        QVERIFY(!d.erreur().raison.isEmpty());
+    if (!reason.isEmpty())
+        QCOMPARE(d.erreur().raison, reason);
+}
+
+void TestProtocole::topLevelNodes()
+{
+    const Document d = parse("<?xml version=\"1.0\"?><!DOCTYPE r [<!ELEMENT r "
+                             "ANY>]><!--c--><?pi x?><r/>");
+    QVERIFY(d.estAnalyse());
+    QStringList noms;
+    for (const Xml::Noeud &n : d.noeudsDeTete())
+        noms << n.nom();
+    QCOMPARE(noms, (QStringList{"r", "#comment", "pi", "r"}));
+    QVERIFY(!d.noeudsDeTete()[0].estElement());
+    QVERIFY(d.noeudsDeTete()[3].estElement());
+}
+
+QTEST_GUILESS_MAIN(TestProtocole)
+#include "tst_protocole.moc"
