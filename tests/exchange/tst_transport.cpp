@@ -23,8 +23,7 @@ namespace {
 
 const QStringList doliprane = {
     QStringLiteral("LabRetour(0)\t#000000\tDOLIPRANE 1000MG CPR B/8"),
-    QStringLiteral("LabRetour(1)\t#000000\tPrix d'achat HT hors remise = "
-                   "1.570\\r\\nPrix achat HT = "
+    QStringLiteral("LabRetour(1)\t#000000\tPrix d'achat HT hors remise = 1.570\\r\\nPrix achat HT = "
                    "1.490\\r\\nPrix public TTC = 2.180"),
     QStringLiteral("txtInfos(1)\t#00FF00\t\\r\\nDISPONIBLE"),
 };
@@ -210,12 +209,11 @@ void TestTransport::requeteOctetParOctet()
     QCOMPARE(m_zone->lignes(), doliprane);
     const QByteArray corps = m_module->RequeteXML().toUtf8();
     QVERIFY(corps.contains("Adresse=\"R\xC3\xA9partiteur Sud-Ouest\""));
-    const QByteArray attendu = "POST /pml HTTP/1.1\r\nContent-Type: text/xml; "
-                               "charset=\"utf-8\"\r\nContent-pharmaML: " +
-                               m_module->EmpreinteRequete().toLatin1() +
-                               "\r\nAuthorization: Basic b2ZmaWNpbmU6czNjcjN0\r\n"
-                               "Host: 127.0.0.1\r\nContent-Length: " +
-                               QByteArray::number(corps.size()) + "\r\n\r\n" + corps + "\r\n";
+    const QByteArray attendu =
+        "POST /pml HTTP/1.1\r\nContent-Type: text/xml; charset=\"utf-8\"\r\nContent-pharmaML: " +
+        m_module->EmpreinteRequete().toLatin1() +
+        "\r\nAuthorization: Basic b2ZmaWNpbmU6czNjcjN0\r\nHost: 127.0.0.1\r\nContent-Length: " +
+        QByteArray::number(corps.size()) + "\r\n\r\n" + corps + "\r\n";
     QTRY_COMPARE(m_sim->dernierRecu(), attendu);
     QCOMPARE(contenu(chemin(QStringLiteral("Trace.xml"))), corps + "\r\n");
 }
@@ -449,8 +447,7 @@ void TestTransport::repliques_data()
     ligne("non-HTTP answer, left open", envoie(ssh), 400, delaiDepasse, ssh);
     // Refused as soon as it shows itself unusable: any status but 200...
     ligne("HTTP 500 holding an envelope, chunked",
-          envoie("HTTP/1.1 500 Internal Server Error\r\nTransfer-Encoding: "
-                 "chunked\r\n\r\n" +
+          envoie("HTTP/1.1 500 Internal Server Error\r\nTransfer-Encoding: chunked\r\n\r\n" +
                  QByteArray::number(e.size(), 16) + "\r\n" + e + "\r\n0\r\n\r\n"),
           20000, httpIncorrect);
     ligne("mail server greeting", envoie("220 mail.exemple.fr ESMTP Postfix\r\n\r\n"), 20000, httpIncorrect);
