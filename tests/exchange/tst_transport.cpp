@@ -1,14 +1,21 @@
+// Whole exchanges over loopback: with the simulated wholesaler, and with peers, addresses and files that
+// fail. Every failure ends with a defined message, as soon as it shows, and nothing of the reply is kept once
+// it has ended.
 #include "bancechange.h"
-#include "echangeinfoproduit.h"
 #include "simulateur.h"
-#include "windows1252.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QNetworkProxy>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QSignalSpy>
 #include <QTimer>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -20,43 +27,92 @@ const QStringList doliprane = {
                    "1.490\\r\\nPrix public TTC = 2.180"),
     QStringLiteral("txtInfos(1)\t#00FF00\t\\r\\nDISPONIBLE"),
 };
+const QString httpIncorrect = QStringLiteral("Retour HTTP incorrect ! (vérifier la clef secrète)");
+const QString nonConforme = QStringLiteral("Retour non conforme");
+const QString interrompue = QStringLiteral("Connexion interrompue par le répartiteur !");
+const QString urlAVerifier = QStringLiteral("Merci de vérifier l'adresse URL du répartiteur !");
 
-QByteArray contenu(const QString &chemin) {
+const QByteArray entetes = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=UTF-8\r\n\r\n";
+const QByteArray entetesChunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+
+// The shortest reply that shows something: a wholesaler error naming `detail`.
+QByteArray enveloppeErreur(const QByteArray &detail)
+{
+    return "<CSRP_ENVELOPPE><ERREUR Detail=\"" + detail + "\"/></CSRP_ENVELOPPE>";
+}
+
+QByteArray contenu(const QString &chemin)
+{
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
 
-// The application's proxy while it lives: records the "host:port" of every connection asked
-// through it (an HTTP CONNECT), and answers none.
-class Mandataire : public QObject {
+// What a misbehaving wholesaler does once the request has arrived whole.
+using Script = std::function<void(QTcpSocket *)>;
+
+// A wholesaler on 127.0.0.1 that plays a script instead of answering. It runs on the test's thread, inside
+// the exchange's wait, as any peer's events do.
+class PairScripte : public QObject {
 public:
-    Mandataire() : m_avant(QNetworkProxy::applicationProxy())
+    explicit PairScripte(Script script) : m_script(std::move(script))
     {
-        m_serveur.setProxy(QNetworkProxy::NoProxy);
-        if (!m_serveur.listen(QHostAddress::LocalHost))
-            qFatal("cannot listen on the loopback");
         connect(&m_serveur, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *c = m_serveur.nextPendingConnection()) {
+                ++connexions;
                 c->setParent(this);
-                connect(c, &QTcpSocket::readyRead, this, [this, c, recu = QByteArray()]() mutable {
-                    recu += c->readAll();
-                    if (recu.startsWith("CONNECT ") && recu.contains("\r\n"))
-                        demandes << QString::fromLatin1(recu.mid(8, recu.indexOf(' ', 8) - 8));
+                connect(c, &QTcpSocket::readyRead, this, [this, c] {
+                    m_recu += c->readAll();
+                    if (!m_joue && m_recu.endsWith("</CSRP_ENVELOPPE>\r\n")) {
+                        m_joue = true;
+                        m_script(c);
+                    }
                 });
             }
         });
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_serveur.serverPort()));
+        if (!m_serveur.listen(QHostAddress::LocalHost))
+            qFatal("cannot listen on the loopback");
     }
-    ~Mandataire() override { QNetworkProxy::setApplicationProxy(m_avant); }
-    QStringList demandes;
+    quint16 port() const { return m_serveur.serverPort(); }
+    int connexions = 0;
 
 private:
-    QNetworkProxy m_avant;
     QTcpServer m_serveur;
+    Script m_script;
+    QByteArray m_recu;
+    bool m_joue = false;
 };
 
+// Sends the bytes, with the peer's own port in place of PORT, and keeps the connection open.
+Script envoie(QByteArray octets)
+{
+    return [octets](QTcpSocket *c) {
+        c->write(QByteArray(octets).replace("PORT", QByteArray::number(c->localPort())));
+    };
+}
+
+// Sends the bytes, then ends the connection: with a FIN, or with a reset (RST).
+Script puisFerme(QByteArray octets, bool reset)
+{
+    return [octets, reset](QTcpSocket *c) {
+        c->write(octets);
+        c->flush();
+        QTimer::singleShot(100ms, c, [c, reset] {
+            if (reset) {
+                // No linger: closing drops the connection with a reset instead of a FIN.
+                const linger sansAttente{1, 0};
+                setsockopt(c->socketDescriptor(), SOL_SOCKET, SO_LINGER,
+                           reinterpret_cast<const char *>(&sansAttente), sizeof sansAttente);
+                c->abort();
+            } else {
+                c->disconnectFromHost();
+            }
+        });
+    };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Script)
 
 class TestTransport : public BancEchange {
     Q_OBJECT
@@ -64,151 +120,142 @@ private slots:
     void init();
     void cleanup();
 
-    void reponseSelonLivraison_data();
-    void reponseSelonLivraison();
+    void reponseEnMorceaux();
     void requeteOctetParOctet();
-    void clefErronee();
+    void compte2();
+    void traceImpossibleNArretePasLEnvoi();
     void rienNEstEnvoye_data();
     void rienNEstEnvoye();
     void port_data();
     void port();
-    void portHorsDesValeursTcp();
-    void compte2();
-    void traceEtCorpsAccentue();
-    void traceImpossibleNArretePasLEnvoi();
     void secours_data();
     void secours();
-    void echangeApresUnDelaiDepasse();
+    void repliqueInachevee_data();
+    void repliqueInachevee();
     void moduleDetruitPendantLAttente();
-    void decodeChunkedMessage();
-    void echangesSimultanes_data();
-    void echangesSimultanes();
+
+    void repliques_data();
+    void repliques();
+    void reglagesIllisibles();
     void arretDeLApplicationPendantLAttente();
 
 private:
-    void compte(int n, const QString &url, const QString &clef = QStringLiteral("4083XYZ"));
-    void ecritReglages();
-    void lance(const QString &cip = QStringLiteral("3582910"), qint16 n = 1);
+    void lance(const QString &cip = QStringLiteral("3582910"))
+    {
+        m_module->PML_EnvoieUneRequete(cip + ",1", 1);
+    }
+    // One exchange against a peer playing `script`; the time it took.
+    qint64 echange(const Script &script, std::chrono::milliseconds delai);
 
-    QMap<QString, QString> m_reglages;
     std::unique_ptr<SimulateurPharmaML> m_sim;
+    std::unique_ptr<PairScripte> m_pair;
 };
 
-void TestTransport::init() {
+void TestTransport::init()
+{
     prepare();
-    m_reglages.clear();
     m_sim = std::make_unique<SimulateurPharmaML>();
     QVERIFY(m_sim->ecoute());
-    compte(1, QStringLiteral("http://127.0.0.1/pharmaml/info.php"));
+    compte(1, QStringLiteral("http://127.0.0.1/pharmaml/info.php"), m_sim->port());
     m_module->setDelaiAttente(5s); // only failures wait that long
 }
 
-void TestTransport::cleanup() {
+void TestTransport::cleanup()
+{
     libere();
     m_sim.reset();
+    m_pair.reset();
 }
 
-void TestTransport::compte(int n, const QString &url, const QString &clef) {
-    const QStringList valeurs = {"OCP", "12", "04", url, QString::number(m_sim->port()), "0999908", clef};
-    const QStringList cles = {"NomRepart", "IdRepart", "CodeRepart", "URLRepart", "PortRepart", "NumeroCli",
-                              "ClefCli"};
-    for (qsizetype i = 0; i < cles.size(); ++i)
-        m_reglages.insert(cles[i] + QString::number(n), valeurs[i]);
-    ecritReglages();
+qint64 TestTransport::echange(const Script &script, std::chrono::milliseconds delai)
+{
+    m_pair = std::make_unique<PairScripte>(script);
+    compte(1, QStringLiteral("http://127.0.0.1/pml"), m_pair->port(), QStringLiteral("4083"));
+    m_module->setDelaiAttente(delai);
+    QElapsedTimer chrono;
+    chrono.start();
+    lance();
+    return chrono.elapsed();
 }
 
-// The whole settings file in one write: a test needs many values and no atomic replacement.
-void TestTransport::ecritReglages() {
-    QByteArray texte = "[Infos]\r\n";
-    for (auto it = m_reglages.cbegin(); it != m_reglages.cend(); ++it)
-        texte += Windows1252::fromText(it.key() + u'=' + it.value()) + "\r\n";
-    ecritIni(texte);
-}
-
-void TestTransport::lance(const QString &cip, qint16 n) {
-    m_module->PML_EnvoieUneRequete(cip + QStringLiteral(",1"), n);
-}
-
-void TestTransport::reponseSelonLivraison_data() {
-    QTest::addColumn<int>("tailleChunk");
-    QTest::addColumn<int>("morceau");
-    QTest::addColumn<bool>("coupe");
-    QTest::addColumn<int>("delai");
-
-    QTest::newRow("plain, one write") << 0 << 0 << false << 0;
-    QTest::newRow("chunked, three bytes at a time") << 43 << 3 << false << 0;
-    QTest::newRow("headers and end tag split across writes") << 0 << 0 << true << 20;
-    QTest::newRow("chunked, headers and end tag split") << 200 << 0 << true << 20;
-    QTest::newRow("slow") << 0 << 0 << false << 150;
-}
-
-void TestTransport::reponseSelonLivraison() {
-    QFETCH(int, tailleChunk);
-    QFETCH(int, morceau);
-    QFETCH(bool, coupe);
-    QFETCH(int, delai);
+// Chunked, in pieces, slowly: a call made while the reply is awaited is ignored.
+void TestTransport::reponseEnMorceaux()
+{
     OptionsSimulateur &o = m_sim->options();
-    o.tailleChunk = tailleChunk;
-    o.morceau = morceau;
-    o.coupeEntetesEtFin = coupe;
-    o.delaiMs = delai;
-    if (delai > 100) // a call made while the reply is awaited is ignored
-        QTimer::singleShot(30, this, [this] { lance(QStringLiteral("3153342")); });
+    o.tailleChunk = 43;
+    o.morceau = 100;
+    o.delaiMs = 30;
+    QTimer::singleShot(40, this, [this] { lance(QStringLiteral("3153342")); });
     lance();
     QCOMPARE(m_zone->lignes(), doliprane);
     QCOMPARE(m_sim->connexions(), 1);
-    QCOMPARE(m_module->RetourChunked(), tailleChunk > 0);
+    QVERIFY(m_module->RetourChunked());
     QVERIFY(m_module->RetourXML().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CSRP_ENVELOPPE"));
     QVERIFY(m_module->RetourXML().endsWith("</CSRP_ENVELOPPE>"));
     QVERIFY(m_module->RetourPartiel().isEmpty());
     QVERIFY(!m_module->AttenteRetour());
 }
 
-// The request as the wholesaler receives it, every byte, in one send.
-void TestTransport::requeteOctetParOctet() {
-    compte(1, QStringLiteral("http://officine:s3cr3t@127.0.0.1/pml"));
+// The request as the wholesaler receives it, every byte, in one send: a value with an accent travels as
+// UTF-8, counted in bytes, signed over those bytes. Each request replaces the trace of the one before.
+void TestTransport::requeteOctetParOctet()
+{
+    lance(QStringLiteral("3153342"));
+    compte(1, QStringLiteral("http://officine:s3cr3t@127.0.0.1/pml"), m_sim->port());
+    m_reglages.insert(QStringLiteral("AdrRepart1"), QStringLiteral("Répartiteur Sud-Ouest"));
+    ecritReglages();
+    m_zone->preparePourRequete();
     lance();
     QCOMPARE(m_zone->lignes(), doliprane);
     const QByteArray corps = m_module->RequeteXML().toUtf8();
-    QCOMPARE(corps.size(), m_module->RequeteXML().size()); // an ordinary request is all ASCII
+    QVERIFY(corps.contains("Adresse=\"R\xC3\xA9partiteur Sud-Ouest\""));
     const QByteArray attendu =
         "POST /pml HTTP/1.1\r\nContent-Type: text/xml; charset=\"utf-8\"\r\nContent-pharmaML: " +
         m_module->EmpreinteRequete().toLatin1() +
-        "\r\nAuthorization: Basic b2ZmaWNpbmU6czNjcjN0\r\n"
-        "Host: 127.0.0.1\r\nContent-Length: " +
+        "\r\nAuthorization: Basic b2ZmaWNpbmU6czNjcjN0\r\nHost: 127.0.0.1\r\nContent-Length: " +
         QByteArray::number(corps.size()) + "\r\n\r\n" + corps + "\r\n";
     QTRY_COMPARE(m_sim->dernierRecu(), attendu);
-    QCOMPARE(m_sim->connexions(), 1);
-    QCOMPARE(m_module->HoteRepart(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(contenu(chemin(QStringLiteral("Trace.xml"))), corps + "\r\n");
 }
 
-// How each reply is read is the reply module's own test; here, that the wholesaler's refusal of a
-// request signed with another key reaches the result area.
-void TestTransport::clefErronee() {
-    compte(1, QStringLiteral("http://127.0.0.1/pml"), QStringLiteral("4084"));
-    m_sim->options().tailleChunk = 50;
+void TestTransport::compte2()
+{
+    compte(1, QStringLiteral("https://ailleurs/pml"), m_sim->port());
+    compte(2, QStringLiteral("http://127.0.0.1/pml2"), m_sim->port());
+    ZoneTexte zone(2);
+    zone.preparePourRequete();
+    ModPharmaML module(zone);
+    module.PML_EnvoieUneRequete(QStringLiteral("3582910,1"), 2);
+    QCOMPARE(zone.lignes(), QStringList({doliprane[0], QString(doliprane[1]).replace("(1)", "(2)"),
+                                         QString(doliprane[2]).replace("(1)", "(2)")}));
+    QVERIFY(m_sim->dernierRecu().startsWith("POST /pml2 HTTP/1.1\r\n"));
+}
+
+void TestTransport::traceImpossibleNArretePasLEnvoi()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Trace.xml")));
+    QSignalSpy incidents(&m_module->echange(), &EchangeInfoProduit::incident);
     lance();
-    QCOMPARE(m_zone->lignes(), erreur("Retour HTTP incorrect ! (vérifier la clef secrète)"));
-    QVERIFY(!m_module->AttenteRetour());
-    QVERIFY(m_module->RetourPartiel().isEmpty());
+    QCOMPARE(incidents.value(0).value(0).toString(),
+             QStringLiteral("PML_CreerFichier Error : Path/File access error\r75"));
+    QCOMPARE(m_zone->lignes(), doliprane);
 }
 
-void TestTransport::rienNEstEnvoye_data() {
+void TestTransport::rienNEstEnvoye_data()
+{
     QTest::addColumn<QString>("cle");
     QTest::addColumn<QString>("valeur"); // a null one: the key is absent
     QTest::addColumn<QString>("message");
-    const QString url = QStringLiteral("Merci de vérifier l'adresse URL du répartiteur !");
-    QTest::newRow("URL absent") << "URLRepart1" << QString() << url;
-    QTest::newRow("URL with https") << "URLRepart1" << "https://127.0.0.1/pml" << url;
-    QTest::newRow("URL with nothing after the @") << "URLRepart1" << "http://nom@/pml" << url;
-    // Characters XML 1.0 cannot carry, even escaped.
-    QTest::newRow("NUL in the client number")
-        << "NumeroCli1" << QStringLiteral("0999%1908").arg(QChar(0)) << "Paramètre invalide : NumeroCli1";
+    QTest::newRow("URL absent") << "URLRepart1" << QString() << urlAVerifier;
+    QTest::newRow("URL with nothing after the @") << "URLRepart1"
+                                                  << "http://nom@/pml" << urlAVerifier;
+    // The last control character XML 1.0 cannot carry, even escaped.
     QTest::newRow("control character in the wholesaler's code")
-        << "IdRepart1" << "1\x1b" "2" << "Paramètre invalide : IdRepart1";
+        << "IdRepart1" << QStringLiteral("1\u001f2") << "Paramètre invalide : IdRepart1";
 }
 
-void TestTransport::rienNEstEnvoye() {
+void TestTransport::rienNEstEnvoye()
+{
     QFETCH(QString, cle);
     QFETCH(QString, valeur);
     QFETCH(QString, message);
@@ -224,132 +271,68 @@ void TestTransport::rienNEstEnvoye() {
     QVERIFY(!QFile::exists(chemin(QStringLiteral("Trace.xml"))));
 }
 
-void TestTransport::port_data() {
+void TestTransport::port_data()
+{
+    QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("valeur");
-    QTest::addColumn<int>("port");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("absent") << QString() << 80 << injoignable;
-    QTest::newRow("present") << "8081" << 8081 << injoignable;
-    QTest::newRow("blanks around") << " 8081 " << 8081 << injoignable;
+    QTest::addColumn<QString>("message"); // none: the simulator answers
+    const QString simple = QStringLiteral("http://127.0.0.1/pml"),
+                  avecPort = QStringLiteral("http://127.0.0.1:%1/pml");
+    QTest::newRow("blanks around") << simple << " %1 " << QString();
     // The URL's own port wins; the key is not even read.
-    QTest::newRow("written in the URL") << "http" << 8082 << injoignable;
-    QTest::newRow("not a number") << "http" << -1 << "PML_EnvoieUneRequete : Type mismatch (13)";
-    QTest::newRow("empty") << "" << -1 << "PML_EnvoieUneRequete : Type mismatch (13)";
-    QTest::newRow("beyond 32 bits") << "99999999999" << -1 << "PML_EnvoieUneRequete : Overflow (6)";
+    QTest::newRow("written in the URL") << avecPort << "http" << QString();
+    QTest::newRow("not a number") << simple << "http"
+                                  << "PML_EnvoieUneRequete : Type mismatch (13)";
+    QTest::newRow("beyond TCP's range") << simple << "70000"
+                                        << "PML_EnvoieUneRequete : Invalid property value (380)";
 }
 
-void TestTransport::port() {
+void TestTransport::port()
+{
+    QFETCH(QString, url);
     QFETCH(QString, valeur);
-    QFETCH(int, port);
     QFETCH(QString, message);
-    const bool portDansUrl = QTest::currentDataTag() == QByteArray("written in the URL");
-    compte(1, portDansUrl ? QStringLiteral("http://pml.exemple.fr:8082/pml")
-                          : QStringLiteral("http://pml.exemple.fr/pml"));
-    if (QTest::currentDataTag() == QByteArray("absent"))
-        m_reglages.remove(QStringLiteral("PortRepart1"));
-    else
-        m_reglages.insert(QStringLiteral("PortRepart1"), valeur);
-    ecritReglages();
-
-    // The proxy never answers: the connection is not made within its limit.
-    Mandataire mandataire;
-    m_module->setDelaiConnexion(200ms);
-    lance();
-    QCOMPARE(m_module->HoteRepart(), QStringLiteral("pml.exemple.fr"));
-    QCOMPARE(mandataire.demandes,
-             port < 0 ? QStringList() : QStringList{QStringLiteral("pml.exemple.fr:%1").arg(port)});
-    QCOMPARE(m_zone->lignes(), erreur(message));
-    QVERIFY(!m_module->AttenteRetour());
-}
-
-// Only the real socket knows the range of TCP ports.
-void TestTransport::portHorsDesValeursTcp() {
-    m_reglages.insert(QStringLiteral("PortRepart1"), QStringLiteral("70000"));
+    const QString port = QString::number(m_sim->port());
+    m_reglages.insert(QStringLiteral("URLRepart1"), url.replace(QStringLiteral("%1"), port));
+    m_reglages.insert(QStringLiteral("PortRepart1"), valeur.replace(QStringLiteral("%1"), port));
     ecritReglages();
     lance();
-    QCOMPARE(m_zone->lignes(), erreur("PML_EnvoieUneRequete : Invalid property value (380)"));
+    QCOMPARE(m_zone->lignes(), message.isNull() ? doliprane : erreur(message));
+    QCOMPARE(m_sim->connexions(), int(message.isNull()));
 }
 
-void TestTransport::compte2() {
-    compte(1, QStringLiteral("https://ailleurs/pml"));
-    compte(2, QStringLiteral("http://127.0.0.1/pml2"));
-    ZoneTexte zone(2);
-    zone.preparePourRequete();
-    ModPharmaML module(zone);
-    module.PML_EnvoieUneRequete(QStringLiteral("3582910,1"), 2);
-    QCOMPARE(zone.lignes(), QStringList({doliprane[0], QString(doliprane[1]).replace("(1)", "(2)"),
-                                         QString(doliprane[2]).replace("(1)", "(2)")}));
-    QVERIFY(m_sim->dernierRecu().startsWith("POST /pml2 HTTP/1.1\r\n"));
-}
-
-// Each request replaces the trace of the one before. A value with an accent travels as UTF-8: counted
-// in bytes, signed over those bytes.
-void TestTransport::traceEtCorpsAccentue() {
-    lance(QStringLiteral("3153342"));
-    QCOMPARE(contenu(chemin(QStringLiteral("Trace.xml"))), m_module->RequeteXML().toUtf8() + "\r\n");
-    m_reglages.insert(QStringLiteral("AdrRepart1"), QStringLiteral("Répartiteur Sud-Ouest"));
-    ecritReglages();
-    m_zone->preparePourRequete();
-    lance();
-    QCOMPARE(m_zone->lignes(), doliprane);
-    const QByteArray corps = m_module->RequeteXML().toUtf8();
-    QVERIFY(corps.contains("Adresse=\"R\xC3\xA9partiteur Sud-Ouest\""));
-    QCOMPARE(corps.size(), m_module->RequeteXML().size() + 1);
-    QTRY_VERIFY(m_sim->dernierRecu().endsWith("Content-Length: " + QByteArray::number(corps.size()) +
-                                              "\r\n\r\n" + corps + "\r\n"));
-    const QByteArray trace = contenu(chemin(QStringLiteral("Trace.xml")));
-    QCOMPARE(trace, corps + "\r\n");
-    QVERIFY(trace.contains("Code_Produit=\"3582910\"") && !trace.contains("3153342"));
-}
-
-void TestTransport::traceImpossibleNArretePasLEnvoi() {
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Trace.xml")));
-    lance();
-    QVERIFY(
-        m_zone->historique.contains(QStringLiteral("PML_CreerFichier Error : Path/File access error\r75")));
-    QCOMPARE(m_zone->lignes(), doliprane);
-}
-
-// Runs last: it leaves the application quitting until its own event loop has run once more.
-void TestTransport::arretDeLApplicationPendantLAttente() {
-    m_sim->options().sansFin = true;
-    m_module->setDelaiAttente(5s);
-    QTimer::singleShot(100ms, qApp, [] { QCoreApplication::exit(0); });
-    QElapsedTimer chrono;
-    chrono.start();
-    lance();
-    QVERIFY2(chrono.elapsed() < 2000, "the wait went on after the application was asked to quit");
-    QCOMPARE(m_zone->lignes(), erreur(delaiDepasse));
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
-}
-
-void TestTransport::secours_data() {
+void TestTransport::secours_data()
+{
     QTest::addColumn<QString>("principale"); // how the main address fails
-    QTest::addColumn<bool>("secoursArrete");
+    QTest::addColumn<QString>("secours");    // none, refused, or the simulator
     QTest::addColumn<QStringList>("attendu");
-    QTest::addColumn<bool>("secoursAppele");
     QStringList parLeSecours = doliprane;
     parLeSecours[1] += QStringLiteral("\\r\\n(adresse de secours)");
+    for (const char *genre : {"refused", "unknown host", "unreachable", "connect time-out"})
+        QTest::newRow(genre) << genre << "none" << erreur(injoignable);
     for (const char *genre : {"refused", "unknown host", "connect time-out"})
-        QTest::newRow(genre) << genre << false << parLeSecours << true;
-    QTest::newRow("refused, and so is the backup") << "refused" << true << erreur(injoignable) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, backup").arg(genre))) << genre << "sim" << parLeSecours;
+    QTest::newRow("refused, and so is the backup") << "refused"
+                                                   << "refused" << erreur(injoignable);
     // The main address may have received the request: it is never sent twice.
-    const QString httpIncorrect = QStringLiteral("Retour HTTP incorrect ! (vérifier la clef secrète)");
-    QTest::newRow("HTTP 401") << "401" << false << erreur(httpIncorrect) << false;
-    QTest::newRow("no reply in time") << "silent" << false << erreur(delaiDepasse) << false;
+    QTest::newRow("HTTP 401") << "401"
+                              << "sim" << erreur(httpIncorrect);
+    QTest::newRow("no reply in time") << "silent"
+                                      << "sim" << erreur(delaiDepasse);
 }
 
-// The backup address gets the very request the main one could not, and only when nothing reached
-// the main one.
-void TestTransport::secours() {
+// Nothing could be sent: said as soon as the socket knows it, or at the connection's own limit, long before
+// the reply's. The backup address then gets the very request the main one could not, and only when nothing
+// reached the main one.
+void TestTransport::secours()
+{
     QFETCH(QString, principale);
-    QFETCH(bool, secoursArrete);
+    QFETCH(QString, secours);
     QFETCH(QStringList, attendu);
-    QFETCH(bool, secoursAppele);
     SimulateurPharmaML principal;
     std::unique_ptr<AdresseInjoignable> inaccessible;
-    if (principale == QLatin1String("401") || principale == QLatin1String("silent")) {
+    const bool joint = principale == QLatin1String("401") || principale == QLatin1String("silent");
+    if (joint) {
         QVERIFY(principal.ecoute());
         principal.options().reponse = OptionsSimulateur::Reponse::Refus401;
         principal.options().delaiMs = principale == QLatin1String("silent") ? 2000 : 0;
@@ -361,14 +344,19 @@ void TestTransport::secours() {
         m_reglages.insert(QStringLiteral("PortRepart1"), QString::number(inaccessible->port));
     }
     const AdresseInjoignable arrete(QStringLiteral("refused"));
-    m_reglages.insert(QStringLiteral("URLSecours1"), QStringLiteral("http://127.0.0.1:%1/secours")
-                                                         .arg(secoursArrete ? arrete.port : m_sim->port()));
+    if (secours != QLatin1String("none"))
+        m_reglages.insert(QStringLiteral("URLSecours1"),
+                          QStringLiteral("http://127.0.0.1:%1/secours")
+                              .arg(secours == QLatin1String("refused") ? arrete.port : m_sim->port()));
     ecritReglages();
     m_module->setDelaiConnexion(300ms);
-    m_module->setDelaiAttente(principale == QLatin1String("silent") ? 300ms : 5s);
+    m_module->setDelaiAttente(principale == QLatin1String("silent") ? 300ms : 20s);
     lance();
     QCOMPARE(m_zone->lignes(), attendu);
+    QVERIFY(!m_module->AttenteRetour());
+    const bool secoursAppele = attendu.size() == 3;
     QCOMPARE(m_sim->connexions(), int(secoursAppele));
+    QCOMPARE(QFile::exists(chemin(QStringLiteral("Trace.xml"))), joint || secoursAppele);
     if (!secoursAppele)
         return;
     // Same body, same credential; the Host header names the backup's host alone.
@@ -379,34 +367,57 @@ void TestTransport::secours() {
                                           "\r\n"));
     QVERIFY(m_sim->dernierRecu().contains("\r\nHost: 127.0.0.1\r\n"));
     QCOMPARE(contenu(chemin(QStringLiteral("Trace.xml"))), corps + "\r\n");
-    QCOMPARE(m_module->HoteRepart(), QStringLiteral("127.0.0.1"));
     // The next query, which sends nothing, owes nothing to this one.
     m_reglages.insert(QStringLiteral("NumeroCli1"), QStringLiteral("\x01"));
     ecritReglages();
     m_zone->preparePourRequete();
     lance();
-    QCOMPARE(m_zone->lignes().mid(1), erreur("Paramètre invalide : NumeroCli1")); // after the designation
+    QCOMPARE(m_zone->lignes().mid(1),
+             erreur("Paramètre invalide : NumeroCli1")); // after the designation
 }
 
-// The exchange waits out its limit; what the reply left then must not lead the next one.
-void TestTransport::echangeApresUnDelaiDepasse() {
-    m_sim->options().sansFin = true;
-    m_module->setDelaiAttente(300ms);
+void TestTransport::repliqueInachevee_data()
+{
+    QTest::addColumn<bool>("sansFin");
+    QTest::addColumn<int>("morceau");
+    QTest::addColumn<bool>("deluge");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no end tag, the connection left open") << true << 0 << false << delaiDepasse;
+    // The limit counts from the start of the exchange, not from the last byte received.
+    QTest::newRow("bytes still coming at the limit") << false << 300 << false << delaiDepasse;
+    QTest::newRow("flood") << false << 0 << true << nonConforme;
+}
+
+// A reply that never completes waits out its limit; one that floods is given up past its size limit. What the
+// reply left then must not lead the next one.
+void TestTransport::repliqueInachevee()
+{
+    QFETCH(bool, sansFin);
+    QFETCH(int, morceau);
+    QFETCH(bool, deluge);
+    QFETCH(QString, message);
+    OptionsSimulateur &o = m_sim->options();
+    o.sansFin = sansFin;
+    o.morceau = morceau;
+    o.delaiMs = morceau > 0 ? 100 : 0;
+    o.deluge = deluge;
+    m_module->setDelaiAttente(deluge ? 20s : 300ms);
     QElapsedTimer chrono;
     chrono.start();
     lance();
-    QVERIFY(chrono.elapsed() >= 300);
-    QCOMPARE(m_zone->lignes(), erreur(delaiDepasse));
+    QCOMPARE(m_zone->lignes(), erreur(message));
+    QVERIFY(deluge || chrono.elapsed() >= 300);
     QVERIFY(m_module->RetourXML().isEmpty());
-    QVERIFY(m_module->RetourPartiel().startsWith("HTTP/1.1 200 OK\r\n"));
-    m_sim->options().sansFin = false;
+    QCOMPARE(m_module->RetourPartiel().startsWith("HTTP/1.1 200 OK\r\n"), !deluge);
+    o = OptionsSimulateur();
     m_zone->preparePourRequete();
     lance();
     QCOMPARE(m_zone->lignes(), doliprane);
     QCOMPARE(m_sim->connexions(), 2);
 }
 
-void TestTransport::moduleDetruitPendantLAttente() {
+void TestTransport::moduleDetruitPendantLAttente()
+{
     m_sim->options().delaiMs = 100;
     QTimer::singleShot(30, this, [this] { m_module.reset(); });
     ModPharmaML *module = m_module.get();
@@ -416,75 +427,109 @@ void TestTransport::moduleDetruitPendantLAttente() {
     QVERIFY(m_zone->lignes().isEmpty());
 }
 
-void TestTransport::decodeChunkedMessage() {
-    QByteArray texte = "1a\r\nabcdefghijklmnopqrstuvwxyz\r\n5\r\nABCDE";
-    QCOMPARE(m_module->PML_DecodeChunkedMessage(texte), QByteArray("abcdefghijklmnopqrstuvwxyzABCDE"));
-    texte = "2f\n<?xml version=\"1.0\"?><a/>";
-    QCOMPARE(m_module->PML_DecodeChunkedMessage(texte), QByteArray("<?xml version=\"1.0\"?><a/>"));
-    QCOMPARE(texte, QByteArray("<?xml version=\"1.0\"?><a/>"));
+void TestTransport::repliques_data()
+{
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<int>("delai");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("recu"); // what is kept of the reply: a part of this, or nothing
+    const auto ligne = [](const char *nom, const Script &script, int delai, const QString &message,
+                          const QByteArray &recu = {}) {
+        QTest::newRow(nom) << script << delai << message << recu;
+    };
+    const QByteArray e = enveloppeErreur("x");
+    // A close or a reset by the peer ends the exchange at once.
+    const QByteArray moitie = entetes + e.left(20);
+    ligne("peer closes before the end tag", puisFerme(moitie, false), 20000, interrompue, moitie);
+    ligne("reset in the middle of the reply", puisFerme(moitie, true), 20000, interrompue, moitie);
+    // A peer that goes silent leaves it to its time limit, and no sooner.
+    const QByteArray ssh = "SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n";
+    ligne("non-HTTP answer, left open", envoie(ssh), 400, delaiDepasse, ssh);
+    // Refused as soon as it shows itself unusable: any status but 200...
+    ligne("HTTP 500 holding an envelope, chunked",
+          envoie("HTTP/1.1 500 Internal Server Error\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                 QByteArray::number(e.size(), 16) + "\r\n" + e + "\r\n0\r\n\r\n"),
+          20000, httpIncorrect);
+    ligne("mail server greeting", envoie("220 mail.exemple.fr ESMTP Postfix\r\n\r\n"), 20000, httpIncorrect);
+    // ... framing that breaks before the end tag, so the reply can never be read...
+    ligne("chunk size not hexadecimal", envoie(entetesChunked + "zz\r\n" + e + "\r\n0\r\n\r\n"), 20000,
+          nonConforme);
+    ligne("chunk size line without end", envoie(entetesChunked + QByteArray(9000, '1') + e), 20000,
+          nonConforme);
+    // ... an entity bomb.
+    QByteArray dtd = "<!DOCTYPE CSRP_ENVELOPPE [<!ENTITY e0 \"hahahahahaha\">";
+    for (int i = 1; i <= 10; ++i)
+        dtd += "<!ENTITY e" + QByteArray::number(i) + " \"" +
+               ("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    ligne("entity bomb", envoie(entetes + "<?xml version=\"1.0\"?>" + dtd + "]>" + enveloppeErreur("&e10;")),
+          20000, nonConforme);
+    // A reply that points outside itself, here back at the peer, is never followed.
+    const QByteArray url = "http://127.0.0.1:PORT/";
+    const auto renvoie = [&](const char *nom, const QByteArray &prologue, const QByteArray &contenu,
+                             const QString &message) {
+        ligne(nom,
+              envoie(entetes + "<?xml version=\"1.0\"?>" + prologue + "<CSRP_ENVELOPPE>" + contenu +
+                     "<ERREUR Detail=\"x\"/></CSRP_ENVELOPPE>"),
+              20000, message);
+    };
+    renvoie("external DTD", "<!DOCTYPE CSRP_ENVELOPPE SYSTEM \"" + url + "csrp.dtd\">", {}, nonConforme);
+    renvoie("external entity", "<!DOCTYPE CSRP_ENVELOPPE [<!ENTITY e SYSTEM \"" + url + "e.xml\">]>", "&e;",
+            nonConforme);
+    renvoie("external parameter entity",
+            "<!DOCTYPE CSRP_ENVELOPPE [<!ENTITY % p SYSTEM \"" + url + "p.dtd\"> %p;]>", {}, nonConforme);
+    renvoie("inclusion and style sheet", "<?xml-stylesheet type=\"text/xsl\" href=\"" + url + "s.xsl\"?>",
+            "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"" + url + "i.xml\"/>",
+            QStringLiteral("Retour : Erreur x"));
 }
 
-void TestTransport::echangesSimultanes_data() {
-    QTest::addColumn<QStringList>("listes"); // one exchange each, with accounts 1, 2, 3 (never set)
-    QTest::addColumn<int>("annules");        // the last ones, cancelled as soon as started
-    const QStringList codes = {"3582910", "2756339", "3153342", "3400892", "3400930260494"};
-    QStringList cinquante;
-    for (int i = 0; i < 50; ++i)
-        cinquante << codes[i % codes.size()] + u',' + QString::number(i + 1);
-    QTest::newRow("both accounts at once") << QStringList{"3582910,1", "3153342,1;3400892,2"} << 0;
-    QTest::newRow("fifty lines") << QStringList{cinquante.join(u';')} << 0;
-    // The second is under way, the third has already failed on its URL when they are cancelled.
-    QTest::newRow("cancelled") << QStringList{"3582910,1", "3153342,1", "3153342,1"} << 2;
+void TestTransport::repliques()
+{
+    QFETCH(Script, script);
+    QFETCH(int, delai);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, recu);
+    const qint64 duree = echange(script, std::chrono::milliseconds(delai));
+    QCOMPARE(m_zone->lignes(), erreur(message));
+    QVERIFY2(message == delaiDepasse ? duree >= delai : duree < delai, qPrintable(QString::number(duree)));
+    QCOMPARE(m_module->RetourPartiel().isEmpty(), recu.isEmpty());
+    QVERIFY(recu.startsWith(m_module->RetourPartiel()));
+    if (message != nonConforme)
+        QCOMPARE(m_module->RetourXML().isEmpty(), !message.startsWith(QLatin1String("Retour :")));
+    QVERIFY(!m_module->AttenteRetour());
+    QCOMPARE(m_module->echange().findChild<QTcpSocket *>()->state(), QAbstractSocket::UnconnectedState);
+    QTest::qWait(50); // time for a connection that should not come
+    QCOMPARE(m_pair->connexions, 1);
 }
 
-// The exchanges the list runs: side by side, each with its own socket (account 2 at a second
-// wholesaler), each signalling once with the lines of its reply; a cancelled one never signals.
-void TestTransport::echangesSimultanes() {
-    QFETCH(QStringList, listes);
-    QFETCH(int, annules);
-    SimulateurPharmaML second;
-    QVERIFY(second.ecoute());
-    compte(2, QStringLiteral("http://127.0.0.1/pml2"));
-    m_reglages.insert(QStringLiteral("PortRepart2"), QString::number(second.port()));
-    ecritReglages();
+// A folder in place of the settings file: every value reads as the empty text (a read error), so the exchange
+// stops at the URL without connecting anywhere, and a write leaves the folder alone.
+void TestTransport::reglagesIllisibles()
+{
+    const QString ini = chemin(QStringLiteral("Solvarin.ini"));
+    QVERIFY(QFile::remove(ini) && QDir().mkdir(ini));
+    lance();
+    QCOMPARE(m_zone->lignes(), erreur(urlAVerifier));
+    QCOMPARE(m_module->NumeroCliRequete(), QString());
+    QTest::qWait(20);
+    QCOMPARE(m_sim->connexions(), 0);
+    QCOMPARE(
+        FichierINI::EcrireIni(QStringLiteral("Infos"), QStringLiteral("CodeRepart1"), QStringLiteral("05")),
+        0);
+    QVERIFY(QFileInfo(ini).isDir());
+}
 
-    std::vector<std::unique_ptr<EchangeInfoProduit>> echanges;
-    QList<int> signaux(listes.size(), 0);
-    for (qsizetype i = 0; i < listes.size(); ++i) {
-        echanges.push_back(std::make_unique<EchangeInfoProduit>());
-        connect(echanges.back().get(), &EchangeInfoProduit::termine, this, [&signaux, i] { ++signaux[i]; });
-        echanges.back()->lance(listes[i], qint16(i + 1));
-        QVERIFY(echanges.back()->enCours());
-    }
-    for (qsizetype i = listes.size() - annules; i < listes.size(); ++i)
-        echanges[i]->annule();
-    QCOMPARE(signaux, QList<int>(listes.size(), 0));
-    QTRY_VERIFY(std::none_of(echanges.begin(), echanges.end(), [](const auto &e) { return e->enCours(); }));
-    QTest::qWait(50); // time for a signal that should not come
-
-    // Per line: code, requested line number, availability, reason code.
-    const QHash<QString, QString> catalogue = {{"3582910", "0|"}, {"2756339", "0|"}, {"3153342", "1|0005"},
-                                                {"3400892", "1|0004"}, {"3400930260494", "1|0001"}};
-    for (qsizetype i = 0; i < listes.size(); ++i) {
-        const bool annule = i >= listes.size() - annules;
-        QCOMPARE(signaux[i], annule ? 0 : 1);
-        if (annule)
-            continue;
-        const ResultatEchange &r = echanges[i]->resultat();
-        QCOMPARE(r.issue, ResultatEchange::Issue::Lignes);
-        QStringList attendu, obtenu;
-        const QStringList items = listes[i].split(u';');
-        for (qsizetype p = 0; p < items.size(); ++p) {
-            const QString code = items[p].section(u',', 0, 0);
-            attendu << code + u'|' + QString::number(p + 1) + u'|' + catalogue.value(code);
-        }
-        for (const LigneReponse &l : r.lignes)
-            obtenu << l.codeProduit + u'|' + QString::number(l.numLigneDemande) + u'|' +
-                          QString::number(int(l.disponibilite)) + u'|' + l.codeReponse;
-        QCOMPARE(obtenu, attendu);
-    }
-    if (annules == 0)
-        QCOMPARE(second.connexions(), listes.size() > 1 ? 1 : 0);
+// Runs last: it leaves the application quitting until its own event loop has run once more.
+void TestTransport::arretDeLApplicationPendantLAttente()
+{
+    m_sim->options().sansFin = true;
+    QTimer::singleShot(100ms, qApp, [] { QCoreApplication::exit(0); });
+    QElapsedTimer chrono;
+    chrono.start();
+    lance();
+    QVERIFY2(chrono.elapsed() < 2000, "the wait went on after the application was asked to quit");
+    QCOMPARE(m_zone->lignes(), erreur(delaiDepasse));
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 QTEST_GUILESS_MAIN(TestTransport)

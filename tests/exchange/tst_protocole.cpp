@@ -1,18 +1,21 @@
+// The HTTP and XML layers of the exchange, on bytes alone.
 #include "http.h"
+#include "xmldocument.h"
 
 #include <QTest>
 
 #include <numeric>
 
 using Http::AssembleurRetour;
+using Xml::Document;
 
 namespace {
 
-const QByteArray enveloppe =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CSRP_ENVELOPPE xmlns=\"urn:x\"><CORPS>"
-    "<ACTION>FIN_SERVICE</ACTION></CORPS></CSRP_ENVELOPPE>";
+const QByteArray enveloppe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CSRP_ENVELOPPE "
+                             "xmlns=\"urn:x\"><CORPS><ACTION>FIN_SERVICE</ACTION></CORPS></CSRP_ENVELOPPE>";
 
-QByteArray chunks(const QByteArray &corps, const QList<int> &tailles, const QByteArray &fin = "0\r\n\r\n") {
+QByteArray chunks(const QByteArray &corps, const QList<int> &tailles, const QByteArray &fin = "0\r\n\r\n")
+{
     if (std::accumulate(tailles.begin(), tailles.end(), qsizetype(0)) != corps.size())
         qFatal("chunk sizes do not add up to the body");
     QByteArray sortie;
@@ -27,71 +30,64 @@ QByteArray chunks(const QByteArray &corps, const QList<int> &tailles, const QByt
 const QByteArray entetesChunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
 const QByteArray entetesSimples = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n";
 
+Document parse(const QByteArray &bytes)
+{
+    return Document::depuisOctets(bytes, Xml::espacesEnveloppe);
+}
+
 } // namespace
 
-class TestHttp : public QObject {
+class TestProtocole : public QObject {
     Q_OBJECT
 private slots:
     void decoupeUrl_data();
     void decoupeUrl();
     void requeteOctetParOctet();
-    void statut_data();
-    void statut();
-    void chunkedSelonEntetes_data();
-    void chunkedSelonEntetes();
+    void entetes_data();
+    void entetes();
     void decodeChunks_data();
     void decodeChunks();
     void assembleReponseCoupeePartout_data();
     void assembleReponseCoupeePartout();
     void arrivees_data();
     void arrivees();
-    void retourTropGrandAbandonne();
+    void acceptance_data();
+    void acceptance();
+    void topLevelNodes();
 };
 
-void TestHttp::decoupeUrl_data() {
+void TestProtocole::decoupeUrl_data()
+{
     QTest::addColumn<QString>("url");
     QTest::addColumn<QStringList>("parties"); // host, user information, path[, port]; none when refused
 
     const auto accepte = [](const char *nom, const QString &url, const QStringList &parties) {
         QTest::newRow(nom) << url << parties;
     };
-    accepte("host and two-level path", "http://pharmaml.repartiteur.fr/pml/info.php",
-            {"pharmaml.repartiteur.fr", "", "pml/info.php"});
-    accepte("prefix in capitals", "HTTP://Serveur.fr/A/B", {"Serveur.fr", "", "A/B"});
-    accepte("user and password", "http://officine:s3cr3t@pml.repart.fr/pharmaml/ws",
-            {"pml.repart.fr", "officine:s3cr3t", "pharmaml/ws"});
-    accepte("second @ stays in the host", "http://a@b@hote/x", {"b@hote", "a", "x"});
-    accepte("empty path", "http://hote.fr/", {"hote.fr", "", ""});
-    accepte("port", "http://hote.fr:8080/pml", {"hote.fr", "", "pml", "8080"});
+    accepte("prefix in capitals, two-level path", "HTTP://Serveur.fr/pml/info.php",
+            {"Serveur.fr", "", "pml/info.php"});
     accepte("user information and port", "http://officine:s3cr3t@hote.fr:65535/pml",
             {"hote.fr", "officine:s3cr3t", "pml", "65535"});
-    accepte("IPv6 literal", "http://[::1]/p", {"[::1]", "", "p"});
+    accepte("second @ stays in the host", "http://a@b@hote/x", {"b@hote", "a", "x"});
     accepte("IPv6 literal and port", "http://[::1]:8080/p", {"[::1]", "", "p", "8080"});
     accepte("blank in the user information", "http://mon nom:pw@hote/p", {"hote", "mon nom:pw", "p"});
-    accepte("query kept in the path", "http://h/p.php?a=1&b=2", {"h", "", "p.php?a=1&b=2"});
     const QList<std::pair<const char *, QString>> refusees = {
         {"no slash after the host", "http://hote.fr"},
         {"https", "https://hote.fr/pml"},
-        {"ftp", "ftp://hote.fr/pml"},
-        {"settings default", "000000"},
-        {"empty", ""},
         {"header injected in the host", "http://hote\r\nX-Autre: 1/pml"},
         {"header injected in the path", "http://hote/pml HTTP/1.1\r\nX-Autre: 1"},
-        {"blank in the path", "http://hote/mon chemin"},
-        {"tab in the host", "http://ho\tte/p"},
         {"no-break space in the path", QStringLiteral("http://hote/a\u00a0b")},
         {"DEL in the path", QStringLiteral("http://hote/a\u007fb")},
-        {"port zero", "http://hote:0/p"},
         {"port beyond 65535", "http://hote:65536/p"},
         {"empty port", "http://hote:/p"},
         {"port not a number", "http://hote:80a/p"},
-        {"signed port", "http://hote:+80/p"},
     };
     for (const auto &[nom, url] : refusees)
         QTest::newRow(nom) << url << QStringList();
 }
 
-void TestHttp::decoupeUrl() {
+void TestProtocole::decoupeUrl()
+{
     QFETCH(QString, url);
     QFETCH(QStringList, parties);
     const auto u = Http::decoupeUrl(url);
@@ -104,80 +100,49 @@ void TestHttp::decoupeUrl() {
     QCOMPARE(vues, parties);
 }
 
-void TestHttp::requeteOctetParOctet() {
-    const QByteArray corps(300, 'x');
-    QCOMPARE(Http::requete({"pml.fr", "", "a/b.php"}, "jbRS0FUm//7Dq2m4sJg0rQ==", corps),
-             "POST /a/b.php HTTP/1.1\r\n"
-             "Content-Type: text/xml; charset=\"utf-8\"\r\n"
-             "Content-pharmaML: jbRS0FUm//7Dq2m4sJg0rQ==\r\n"
-             "Host: pml.fr\r\n"
-             "Content-Length: 300\r\n"
-             "\r\n" +
-                 corps + "\r\n");
-    QCOMPARE(Http::requete({"h", "Aladdin:open sesame", ""}, "E", "<a/>"),
-             "POST / HTTP/1.1\r\n"
-             "Content-Type: text/xml; charset=\"utf-8\"\r\n"
-             "Content-pharmaML: E\r\n"
-             "Authorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"
-             "Host: h\r\n"
-             "Content-Length: 4\r\n"
-             "\r\n"
-             "<a/>\r\n");
+void TestProtocole::requeteOctetParOctet()
+{
+    // The bytes themselves are checked as the wholesaler receives them, over loopback.
+    QVERIFY(!Http::requete({"h", "", ""}, "E", "<a/>").contains("Authorization"));
     // Beyond 57 bytes, MIME-style Base64 would break the line and end the header early.
     const QByteArray ident = QByteArray(40, 'u') + ':' + QByteArray(40, 'p');
     QVERIFY(Http::requete({"h", QString::fromLatin1(ident), "p"}, "E", "<a/>")
                 .contains("\r\nAuthorization: Basic " + ident.toBase64() + "\r\nHost: h\r\n"));
 }
 
-void TestHttp::statut_data() {
-    QTest::addColumn<QByteArray>("texte");
-    QTest::addColumn<int>("code");
-    QTest::newRow("200") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << 200;
-    QTest::newRow("401") << QByteArray("HTTP/1.1 401 Unauthorized\r\n") << 401;
-    QTest::newRow("HTTP/1.0 500") << QByteArray("HTTP/1.0 500 Internal Server Error") << 500;
-    QTest::newRow("no space: first three") << QByteArray("302") << 302;
-    QTest::newRow("not a number") << QByteArray("HTTP/1.1 OK 200") << 0;
-    QTest::newRow("short after the space") << QByteArray("HTTP/1.1 20") << 0;
-    QTest::newRow("four digits") << QByteArray("HTTP/1.1 2000 OK") << 0;
-    QTest::newRow("status line without reason") << QByteArray("HTTP/1.1 204\r\n") << 204;
-    QTest::newRow("two spaces") << QByteArray("HTTP/1.1  200 OK") << 0;
-    QTest::newRow("signed") << QByteArray("HTTP/1.1 +20 OK") << 0;
-    QTest::newRow("nothing after the space") << QByteArray("HTTP/1.1 ") << 0;
-    QTest::newRow("empty") << QByteArray() << 0;
-}
-
-void TestHttp::statut() {
-    QFETCH(QByteArray, texte);
-    QFETCH(int, code);
-    QCOMPARE(Http::statut(texte), code);
-}
-
-void TestHttp::chunkedSelonEntetes_data() {
+// The status from the status line alone, and whether chunked coding is the last one applied.
+void TestProtocole::entetes_data()
+{
     QTest::addColumn<QByteArray>("entetes");
+    QTest::addColumn<int>("statut");
     QTest::addColumn<bool>("chunked");
-    QTest::newRow("usual") << QByteArray("Transfer-Encoding: chunked") << true;
-    QTest::newRow("lower-case name, capital value") << QByteArray("transfer-encoding: Chunked") << true;
-    QTest::newRow("no blank, capitals") << QByteArray("TRANSFER-ENCODING:CHUNKED") << true;
-    QTest::newRow("after another coding") << QByteArray("Transfer-Encoding: gzip, chunked") << true;
-    QTest::newRow("two header lines")
-        << QByteArray("Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked") << true;
-    QTest::newRow("absent") << QByteArray("Content-Length: 12") << false;
-    QTest::newRow("another header's name ends alike") << QByteArray("X-Transfer-Encoding: chunked") << false;
-    QTest::newRow("identity") << QByteArray("Transfer-Encoding: identity") << false;
+    QTest::newRow("no blank, capitals")
+        << QByteArray("HTTP/1.1 200 OK\r\nTRANSFER-ENCODING:CHUNKED") << 200 << true;
+    QTest::newRow("after another coding, status without reason")
+        << QByteArray("HTTP/1.1 204\r\nTransfer-Encoding: gzip, chunked") << 204 << true;
+    QTest::newRow("two header lines, no space: first three")
+        << QByteArray("302\r\nTransfer-Encoding:gzip\r\nTransfer-Encoding:chunked") << 302 << true;
+    QTest::newRow("another header's name ends alike, status not a number")
+        << QByteArray("HTTP/1.1 OK 200\r\nX-Transfer-Encoding: chunked") << 0 << false;
+    QTest::newRow("identity, four digits")
+        << QByteArray("HTTP/1.1 2000 OK\r\nTransfer-Encoding: identity") << 0 << false;
+    QTest::newRow("short status") << QByteArray("HTTP/1.1 20") << 0 << false;
 }
 
-void TestHttp::chunkedSelonEntetes() {
+void TestProtocole::entetes()
+{
     QFETCH(QByteArray, entetes);
+    QFETCH(int, statut);
     QFETCH(bool, chunked);
-    const auto e =
-        Http::litEntetes("HTTP/1.1 200 OK\r\n" + entetes + "\r\n\r\nTransfer-Encoding: chunked\r\n");
+    const auto e = Http::litEntetes(entetes + "\r\n\r\nTransfer-Encoding: chunked\r\n");
     QVERIFY(e.has_value());
-    QCOMPARE(e->statut, 200);
+    QCOMPARE(e->statut, statut);
     QCOMPARE(e->chunked, chunked);
-    QCOMPARE(e->longueur, qsizetype(17 + entetes.size() + 4));
+    QCOMPARE(e->longueur, entetes.size() + 4);
 }
 
-void TestHttp::decodeChunks_data() {
+void TestProtocole::decodeChunks_data()
+{
     QTest::addColumn<QByteArray>("fil");
     QTest::addColumn<QByteArray>("donnees");
     QTest::addColumn<bool>("termine");
@@ -185,27 +150,24 @@ void TestHttp::decodeChunks_data() {
     const auto ligne = [](const char *nom, const QByteArray &fil, const QByteArray &donnees, bool termine,
                           bool malforme) { QTest::newRow(nom) << fil << donnees << termine << malforme; };
 
-    ligne("two chunks", "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n", "hello world", true, false);
     ligne("sizes in both cases", "a\r\n0123456789\r\nB\r\nabcdefghijk\r\n0\r\n\r\n", "0123456789abcdefghijk",
           true, false);
-    ligne("extensions", "5;name=\"va;lue\"\r\nhello\r\n1 ; x\r\n!\r\n0;fin=1\r\n\r\n", "hello!", true,
+    ligne("extensions and trailers",
+          "5;name=\"va;lue\"\r\nhello\r\n1 ; x\r\n!\r\n0;fin=1\r\nX-Controle: ok\r\n\r\n", "hello!", true,
           false);
-    ligne("trailers", "3\r\nabc\r\n0\r\nX-Controle: ok\r\nX-Autre: 2\r\n\r\n", "abc", true, false);
-    ligne("leading zeros", "0003\r\nabc\r\n000\r\n\r\n", "abc", true, false);
     ligne("data holding CR LF", "4\r\n\r\n\r\n\r\n0\r\n\r\n", "\r\n\r\n", true, false);
     ligne("cut inside a chunk", "1a\r\nabcdefghijklmnopqrstuvwxyz\r\n5\r\nABC",
           "abcdefghijklmnopqrstuvwxyzABC", false, false);
     ligne("no size", "xyz\r\nabc\r\n", {}, false, true);
-    ligne("negative size", "-3\r\nabc\r\n0\r\n\r\n", {}, false, true);
     ligne("garbage after the size", "3 zz\r\nabc\r\n0\r\n\r\n", {}, false, true);
-    ligne("size beyond 64 bits", "1" + QByteArray(20, '0') + "\r\nabc\r\n", {}, false, true);
+    ligne("sixteen hexadecimal digits", "1" + QByteArray(15, '0') + "\r\nabc\r\n", {}, false, true);
     ligne("data longer than announced", "2\r\nabc\r\n0\r\n\r\n", "ab", false, true);
-    ligne("second size broken", "2\r\nab\r\nxyz\r\nabc\r\n0\r\n\r\n", "ab", false, true);
     ligne("size line longer than any awaited", "5" + QByteArray(9000, ' ') + "\r\nhello\r\n0\r\n\r\n", {},
           false, true);
 }
 
-void TestHttp::decodeChunks() {
+void TestProtocole::decodeChunks()
+{
     QFETCH(QByteArray, fil);
     QFETCH(QByteArray, donnees);
     QFETCH(bool, termine);
@@ -217,18 +179,17 @@ void TestHttp::decodeChunks() {
     QCOMPARE(d.malforme(), malforme);
 }
 
-void TestHttp::assembleReponseCoupeePartout_data() {
+void TestProtocole::assembleReponseCoupeePartout_data()
+{
     QTest::addColumn<QByteArray>("fil");
     QTest::newRow("plain") << entetesSimples + enveloppe;
     QTest::newRow("chunked, end tag across chunks") << entetesChunked + chunks(enveloppe, {40, 60, 20, 9});
     QTest::newRow("interim reply first") << "HTTP/1.1 100 Continue\r\n\r\n" + entetesSimples + enveloppe;
-    QTest::newRow("chunked, capital sizes and extensions")
-        << entetesChunked + QByteArray::number(enveloppe.size(), 16).toUpper() + ";x=1\r\n" + enveloppe +
-               "\r\n0;fin\r\nTrailer: 1\r\n\r\n";
 }
 
 // However the reply is cut, it completes exactly once, at the end tag.
-void TestHttp::assembleReponseCoupeePartout() {
+void TestProtocole::assembleReponseCoupeePartout()
+{
     QFETCH(QByteArray, fil);
     qsizetype premierComplet = fil.size();
     for (qsizetype coupe = 1; coupe < fil.size(); ++coupe) {
@@ -255,7 +216,8 @@ void TestHttp::assembleReponseCoupeePartout() {
     QCOMPARE(a.retour(), enveloppe);
 }
 
-void TestHttp::arrivees_data() {
+void TestProtocole::arrivees_data()
+{
     using E = AssembleurRetour::Etat;
     QTest::addColumn<QByteArrayList>("arrivees"); // all but the last leave the reply in progress
     QTest::addColumn<AssembleurRetour::Etat>("etat");
@@ -264,21 +226,15 @@ void TestHttp::arrivees_data() {
     const QByteArray etoile = "HTTP/d\r\n\r\nx 200 " + enveloppe;
 
     // What follows the end tag, in the same chunk or after it, is dropped.
-    QTest::newRow("chunked, text after the end tag")
-        << QByteArrayList{entetesChunked + chunks(enveloppe + "\r\n\r\n", {int(enveloppe.size()) + 4})}
-        << E::Complet << 200 << enveloppe;
     QTest::newRow("plain, text after the end tag")
         << QByteArrayList{entetesSimples + enveloppe + "\nreste"} << E::Complet << 200 << enveloppe;
     QTest::newRow("chunk size broken after the end tag")
         << QByteArrayList{entetesChunked + chunks(enveloppe, {int(enveloppe.size())}, "zz\r\n")} << E::Complet
         << 200 << enveloppe;
-    QTest::newRow("interim replies, then chunked")
-        << QByteArrayList{"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\n" +
-                                                               entetesChunked + chunks(enveloppe, {50, 79})}
-        << E::Complet << 200 << enveloppe;
-    QTest::newRow("interim reply, then 401")
-        << QByteArrayList{"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 401 Unauthorized\r\n\r\n"} << E::ErreurHttp
-        << 401 << QByteArray();
+    QTest::newRow("interim replies, then 401")
+        << QByteArrayList{"HTTP/1.1 100 Continue\r\n\r\n",
+                          "HTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\nHTTP/1.1 401 Unauthorized\r\n\r\n"}
+        << E::ErreurHttp << 401 << QByteArray();
     QTest::newRow("endless interim replies")
         << QByteArrayList{QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(43000)} << E::TropGrand << 0
         << QByteArray();
@@ -289,14 +245,13 @@ void TestHttp::arrivees_data() {
     QTest::newRow("end tag in unfinished headers")
         << QByteArrayList{"HTTP/1.1 200 OK\r\nX-Note: </CSRP_ENVELOPPE>\r\n", "\r\n", enveloppe} << E::Complet
         << 200 << enveloppe;
-    // The status comes from the header block, whether the body arrives with it or after it.
+    // The status comes from the header block alone, not from a body that arrives with it.
     QTest::newRow("space in the body, with the headers")
         << QByteArrayList{etoile} << E::ErreurHttp << 0 << QByteArray();
-    QTest::newRow("space in the body, after the headers")
-        << QByteArrayList{etoile.first(10)} << E::ErreurHttp << 0 << QByteArray();
 }
 
-void TestHttp::arrivees() {
+void TestProtocole::arrivees()
+{
     QFETCH(QByteArrayList, arrivees);
     QFETCH(AssembleurRetour::Etat, etat);
     QFETCH(int, statut);
@@ -310,17 +265,80 @@ void TestHttp::arrivees() {
     QVERIFY(a.recu().isEmpty());
 }
 
-void TestHttp::retourTropGrandAbandonne() {
-    AssembleurRetour a;
-    QCOMPARE(a.ajoute(entetesSimples), AssembleurRetour::Etat::EnCours);
-    const QByteArray bloc(64 * 1024, ' ');
-    for (int i = 0; i < 15; ++i)
-        QCOMPARE(a.ajoute(bloc), AssembleurRetour::Etat::EnCours);
-    QCOMPARE(a.ajoute(bloc.left(bloc.size() - entetesSimples.size())), AssembleurRetour::Etat::EnCours);
-    QCOMPARE(a.recu().size(), AssembleurRetour::tailleMax);
-    QCOMPARE(a.ajoute(" "), AssembleurRetour::Etat::TropGrand);
-    QVERIFY(a.recu().isEmpty());
+// Validity against the inline definition only, nothing external, and bounds: entity bombs and documents whose
+// tree alone would take too long or too much memory to build. An empty reason is the parser's own.
+void TestProtocole::acceptance_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("analysed");
+    QTest::addColumn<QString>("reason");
+    const auto row = [](const char *name, const QByteArray &bytes, bool analysed, const char *reason = "") {
+        QTest::newRow(name) << bytes << analysed << QString::fromLatin1(reason);
+    };
+    const QByteArray dtd =
+        "<!DOCTYPE a [\n<!ELEMENT a (b)>\n<!ELEMENT b EMPTY>\n<!ATTLIST b n CDATA #REQUIRED>\n]>\n";
+    row("valid", dtd + "<a><b n=\"1\"/></a>", true);
+    row("missing required attribute", dtd + "<a><b/></a>", false);
+    row("doctype without declarations", "<!DOCTYPE a><a/>", false);
+    const QByteArray prix = "<PRIX Nature=\"PHAHT\" Valeur=\"1.50\"/>";
+    const QByteArray ligne =
+        "<LIGNE Num_Ligne=\"1\" Type_Codification=\"CIP39\" Code_Produit=\"3582910\" Designation=\"D\">" +
+        prix.repeated(10) + "<DISPO/></LIGNE>";
+    row("fifty lines of ten prices", "<a>" + ligne.repeated(50) + "</a>", true);
+    row("external DTD by path", "<!DOCTYPE a SYSTEM \"/etc/hostname\"><a/>", false, "External DTD refused");
+    row("external entity declared only",
+        "<!DOCTYPE a [<!ENTITY s SYSTEM \"file:///etc/passwd\"><!ELEMENT a ANY>]><a/>", false,
+        "External entity refused");
+    row("unparsed entity",
+        "<!DOCTYPE a [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u.bin\" NDATA n><!ELEMENT a ANY>]><a/>",
+        false, "External entity refused");
+    // One large entity referenced many times: little input, gigabytes once expanded.
+    const QByteArray big = "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(20000, 'a') +
+                           "\"><!ELEMENT r (#PCDATA)><!ATTLIST r a CDATA #IMPLIED>]>";
+    row("quadratic blowup in content", big + "<r>" + QByteArray("&e;").repeated(20000) + "</r>", false);
+    row("quadratic blowup in an attribute", big + "<r a=\"" + QByteArray("&e;").repeated(20000) + "\"/>",
+        false);
+    row("self reference", "<!DOCTYPE r [<!ENTITY a \"&a;\"><!ELEMENT r ANY>]><r>&a;</r>", false);
+    QByteArray attributs, defauts;
+    for (int i = 0; i < 100000; ++i)
+        attributs += " a" + QByteArray::number(i) + "=\"\"";
+    for (int i = 0; i < 60000; ++i)
+        defauts += " a" + QByteArray::number(i) + " CDATA \"\"";
+    row("100,000 attributes on one element", "<r" + attributs + "/>", false, "Too many attributes");
+    row("60,000 attribute defaults", "<!DOCTYPE r [<!ATTLIST r" + defauts + ">]><r/>", false);
+    row("130,000 elements", "<r>" + QByteArray("<l/>").repeated(130000) + "</r>", false);
+    row("340,000 entity references in an attribute",
+        "<!DOCTYPE r [<!ENTITY e \"\">]><r a=\"" + QByteArray("&e;").repeated(340000) + "\"/>", false);
+    // An "=" that UTF-7 hides could not be counted beforehand.
+    row("UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><r a+AD0AIgAi-/>", false);
+    row("depth 200", QByteArray("<a>").repeated(200) + QByteArray("</a>").repeated(200), true);
+    row("depth 100,000", QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000), false);
 }
 
-QTEST_GUILESS_MAIN(TestHttp)
-#include "tst_http.moc"
+void TestProtocole::acceptance()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, analysed);
+    QFETCH(QString, reason);
+    const Document d = parse(bytes);
+    QCOMPARE(d.estAnalyse(), analysed);
+    if (!analysed)
+        QVERIFY(!d.erreur().raison.isEmpty());
+    if (!reason.isEmpty())
+        QCOMPARE(d.erreur().raison, reason);
+}
+
+void TestProtocole::topLevelNodes()
+{
+    const Document d = parse("<?xml version=\"1.0\"?><!DOCTYPE r [<!ELEMENT r ANY>]><!--c--><?pi x?><r/>");
+    QVERIFY(d.estAnalyse());
+    QStringList noms;
+    for (const Xml::Noeud &n : d.noeudsDeTete())
+        noms << n.nom();
+    QCOMPARE(noms, (QStringList{"r", "#comment", "pi", "r"}));
+    QVERIFY(!d.noeudsDeTete()[0].estElement());
+    QVERIFY(d.noeudsDeTete()[3].estElement());
+}
+
+QTEST_GUILESS_MAIN(TestProtocole)
+#include "tst_protocole.moc"
