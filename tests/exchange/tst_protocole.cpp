@@ -68,12 +68,19 @@ void TestProtocole::decoupeUrl_data()
             {"Serveur.fr", "", "pml/info.php"});
     accepte("user information and port", "http://officine:s3cr3t@hote.fr:65535/pml",
             {"hote.fr", "officine:s3cr3t", "pml", "65535"});
-    accepte("second @ stays in the host", "http://a@b@hote/x", {"b@hote", "a", "x"});
+    accepte("user information ends at the last @", "http://a@b@hote/x", {"hote", "a@b", "x"});
+    accepte("percent-encoded password", "http://officine:p%40ss%2Fw%3Ad@hote/x", {"hote", "officine:p@ss/w:d", "x"});
+    accepte("encoded blank, lone percent", "http://u:mot%20de%20passe%@hote/x", {"hote", "u:mot de passe%", "x"});
     accepte("IPv6 literal and port", "http://[::1]:8080/p", {"[::1]", "", "p", "8080"});
+    accepte("IPv6 literal, user, no port", "http://u:p@[fe80::1]/p", {"[fe80::1]", "u:p", "p"});
     accepte("blank in the user information", "http://mon nom:pw@hote/p", {"hote", "mon nom:pw", "p"});
+    accepte("no path", "http://hote.fr:8080", {"hote.fr", "", "", "8080"});
+    accepte("https", "HTTPS://hote.fr/pml", {"hote.fr", "", "pml", "https"});
+    accepte("fragment dropped, query kept", "http://hote/pml?a=1#haut", {"hote", "", "pml?a=1"});
     const QList<std::pair<const char *, QString>> refusees = {
-        {"no slash after the host", "http://hote.fr"},
-        {"https", "https://hote.fr/pml"},
+        {"ftp", "ftp://hote.fr/pml"},
+        {"empty host", "http://u:p@:8080/pml"},
+        {"unclosed IPv6 literal", "http://[::1/pml"},
         {"header injected in the host", "http://hote\r\nX-Autre: 1/pml"},
         {"header injected in the path", "http://hote/pml HTTP/1.1\r\nX-Autre: 1"},
         {"no-break space in the path", QStringLiteral("http://hote/a\u00a0b")},
@@ -97,6 +104,8 @@ void TestProtocole::decoupeUrl()
     QStringList vues{u->hote, u->ident, u->chemin};
     if (u->port)
         vues << QString::number(*u->port);
+    if (u->https)
+        vues << QStringLiteral("https");
     QCOMPARE(vues, parties);
 }
 
