@@ -5,6 +5,8 @@
 #include "simulateur.h"
 
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace std::chrono_literals;
 
@@ -46,6 +48,44 @@ QString ecritMotDePasse(const QString &fichier, const QString &utilisateur, cons
     return {};
 }
 
+// A proxy that opens every tunnel asked of it, as a company proxy allowing the wholesaler's port does.
+class Tunnel : public QObject {
+public:
+    Tunnel()
+    {
+        connect(&m_serveur, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *client = m_serveur.nextPendingConnection())
+                ouvre(client);
+        });
+        m_serveur.listen(QHostAddress::LocalHost);
+    }
+    quint16 port() const { return m_serveur.serverPort(); }
+    QByteArray demande; // the CONNECT request received
+
+private:
+    void ouvre(QTcpSocket *client)
+    {
+        client->setParent(this);
+        auto *cible = new QTcpSocket(this);
+        connect(client, &QTcpSocket::readyRead, this, [this, client, cible] {
+            if (cible->state() == QAbstractSocket::ConnectedState) {
+                cible->write(client->readAll());
+                return;
+            }
+            demande += client->readAll();
+            if (!demande.endsWith("\r\n\r\n"))
+                return;
+            const QByteArray adresse = demande.split(' ').value(1);
+            cible->connectToHost(QHostAddress::LocalHost, adresse.mid(adresse.lastIndexOf(':') + 1).toUShort());
+        });
+        connect(cible, &QTcpSocket::connected, client,
+                [client] { client->write("HTTP/1.1 200 Connection established\r\n\r\n"); });
+        connect(cible, &QTcpSocket::readyRead, client, [client, cible] { client->write(cible->readAll()); });
+    }
+
+    QTcpServer m_serveur;
+};
+
 } // namespace
 
 class TestInterop : public BancEchange {
@@ -60,6 +100,7 @@ private slots:
     void amontGarde();
     void squid_data();
     void squid();
+    void tunnelChiffre();
 
 private:
     void lance() { m_module->PML_EnvoieUneRequete(QStringLiteral("3582910,1"), 1); }
@@ -251,6 +292,20 @@ void TestInterop::squid() {
     const quint16 portSquid = m_portsSquid[login];
     verifie(ports(url, {{"PORT_TLS_SIM", m_simTls.port()}, {"PORT_SIM", m_sim.port()}}),
             {{QStringLiteral("Proxy"), ports(proxy, {{"PORT_SQUID", portSquid}})}}, attendu);
+}
+
+// Through a proxy that allows the tunnel, the certificate is the wholesaler's and is verified as such.
+void TestInterop::tunnelChiffre() {
+    if (!m_raisonCertificats.isEmpty())
+        QSKIP(qPrintable(m_raisonCertificats));
+    Tunnel tunnel;
+    QVERIFY(QFile::copy(m_nginx.fichier(QStringLiteral("ac.pem")), chemin(QStringLiteral("ac.pem"))));
+    verifie(QStringLiteral("https://127.0.0.1:%1/pml").arg(m_simTls.port()),
+            {{"Proxy", QStringLiteral("http://moi:m%40t@127.0.0.1:%1").arg(tunnel.port())}, {"CertificatsAC", "ac.pem"}},
+            {});
+    QCOMPARE(tunnel.demande, "CONNECT 127.0.0.1:" + QByteArray::number(m_simTls.port()) + " HTTP/1.1\r\nHost: 127.0.0.1:" +
+                                 QByteArray::number(m_simTls.port()) + "\r\nProxy-Authorization: Basic " +
+                                 QByteArray("moi:m@t").toBase64() + "\r\n\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestInterop)
