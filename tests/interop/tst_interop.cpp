@@ -51,8 +51,7 @@ QString ecritMotDePasse(const QString &fichier, const QString &utilisateur, cons
 // A proxy that opens every tunnel asked of it, as a company proxy allowing the wholesaler's port does.
 class Tunnel : public QObject {
 public:
-    Tunnel()
-    {
+    Tunnel() {
         connect(&m_serveur, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *client = m_serveur.nextPendingConnection())
                 ouvre(client);
@@ -63,8 +62,7 @@ public:
     QByteArray demande; // the CONNECT request received
 
 private:
-    void ouvre(QTcpSocket *client)
-    {
+    void ouvre(QTcpSocket *client) {
         client->setParent(this);
         auto *cible = new QTcpSocket(this);
         connect(client, &QTcpSocket::readyRead, this, [this, client, cible] {
@@ -76,7 +74,8 @@ private:
             if (!demande.endsWith("\r\n\r\n"))
                 return;
             const QByteArray adresse = demande.split(' ').value(1);
-            cible->connectToHost(QHostAddress::LocalHost, adresse.mid(adresse.lastIndexOf(':') + 1).toUShort());
+            cible->connectToHost(QHostAddress::LocalHost,
+                                 adresse.mid(adresse.lastIndexOf(':') + 1).toUShort());
         });
         connect(cible, &QTcpSocket::connected, client,
                 [client] { client->write("HTTP/1.1 200 Connection established\r\n\r\n"); });
@@ -125,29 +124,28 @@ private:
 void TestInterop::initTestCase() {
     QVERIFY(m_sim.ecoute());
     m_raisonCertificats = certificatsEssai(m_nginx.dossier());
-    if (m_raisonCertificats.isEmpty() &&
-        !m_simTls.chiffre(m_nginx.fichier(QStringLiteral("serveur.pem")), m_nginx.fichier(QStringLiteral("serveur.key"))))
+    if (m_raisonCertificats.isEmpty() && !m_simTls.chiffre(m_nginx.fichier(QStringLiteral("serveur.pem")),
+                                                           m_nginx.fichier(QStringLiteral("serveur.key"))))
         m_raisonCertificats = QStringLiteral("the simulator cannot read the test certificate");
     if (m_raisonCertificats.isEmpty())
         QVERIFY(m_simTls.ecoute());
     m_raisonNginx = m_raisonCertificats;
     if (m_raisonNginx.isEmpty())
-        m_raisonNginx = ecritMotDePasse(m_nginx.fichier(QStringLiteral("htpasswd")), QStringLiteral("officine"),
-                                        motDePasse);
+        m_raisonNginx = ecritMotDePasse(m_nginx.fichier(QStringLiteral("htpasswd")),
+                                        QStringLiteral("officine"), motDePasse);
     if (!m_raisonNginx.isEmpty())
         return;
     QDir(m_nginx.dossier()).mkdir(QStringLiteral("tmp"));
     m_portNginx = portLibre();
     m_portNginxTls = portLibre();
-    m_raisonNginx = m_nginx.demarre(
-        QStringLiteral("nginx"),
-        {"-e", m_nginx.fichier("error.log"), "-p", m_nginx.dossier(), "-c", m_nginx.fichier("nginx.conf"), "-g",
-         "daemon off;"},
-        QStringLiteral("nginx.conf"),
-        {{"PORT", QString::number(m_portNginx)},
-         {"PORT_TLS", QString::number(m_portNginxTls)},
-         {"SIM", QString::number(m_sim.port())}},
-        QStringLiteral("user nobody nogroup;"), m_portNginx);
+    m_raisonNginx = m_nginx.demarre(QStringLiteral("nginx"),
+                                    {"-e", m_nginx.fichier("error.log"), "-p", m_nginx.dossier(), "-c",
+                                     m_nginx.fichier("nginx.conf"), "-g", "daemon off;"},
+                                    QStringLiteral("nginx.conf"),
+                                    {{"PORT", QString::number(m_portNginx)},
+                                     {"PORT_TLS", QString::number(m_portNginxTls)},
+                                     {"SIM", QString::number(m_sim.port())}},
+                                    QStringLiteral("user nobody nogroup;"), m_portNginx);
 }
 
 void TestInterop::init() {
@@ -205,24 +203,27 @@ void TestInterop::nginx_data() {
     QTest::addColumn<bool>("transmis"); // the request reaches the wholesaler
     const Reglages aucun;
     const Reglages autorite{{"CertificatsAC", "ac.pem"}};
-    QTest::newRow("re-chunked by nginx") << "http://127.0.0.1:PORT_NGINX/pml" << aucun << 100 << QString() << true;
+    QTest::newRow("re-chunked by nginx")
+        << "http://127.0.0.1:PORT_NGINX/pml" << aucun << 100 << QString() << true;
     QTest::newRow("login, percent-encoded password")
-        << "http://officine:p%40ss%2Fmot%20de%20passe@127.0.0.1:PORT_NGINX/officine/" << aucun << 0 << QString() << true;
+        << "http://officine:p%40ss%2Fmot%20de%20passe@127.0.0.1:PORT_NGINX/officine/" << aucun << 0
+        << QString() << true;
     // Written as it is, its "/" ends the address's host part.
     QTest::newRow("login, password as written")
         << "http://officine:" + motDePasse + "@127.0.0.1:PORT_NGINX/officine/" << aucun << 0
         << QStringLiteral("Merci de vérifier l'adresse URL du répartiteur !") << false;
     QTest::newRow("login, wrong password")
         << "http://officine:p%40ss@127.0.0.1:PORT_NGINX/officine/" << aucun << 0 << httpIncorrect << false;
-    QTest::newRow("503 maintenance") << "http://127.0.0.1:PORT_NGINX/maintenance" << aucun << 0 << httpIncorrect << false;
-    QTest::newRow("HTML page with 200, kept alive")
-        << "http://127.0.0.1:PORT_NGINX/accueil" << aucun << 0 << QStringLiteral("Retour non conforme") << false;
-    QTest::newRow("prefixed envelope, kept alive")
-        << "http://127.0.0.1:PORT_NGINX/prefixe" << aucun << 0 << QStringLiteral("Retour : Erreur prefixe lu") << false;
-    QTest::newRow("HTTPS, test authority named") << "https://127.0.0.1:PORT_TLS/pml" << autorite << 0 << QString()
-                                                 << true;
-    QTest::newRow("HTTPS, authority unknown") << "https://127.0.0.1:PORT_TLS/pml" << aucun << 0 << certificatRefuse
-                                              << false;
+    QTest::newRow("503 maintenance") << "http://127.0.0.1:PORT_NGINX/maintenance" << aucun << 0
+                                     << httpIncorrect << false;
+    QTest::newRow("HTML page with 200, kept alive") << "http://127.0.0.1:PORT_NGINX/accueil" << aucun << 0
+                                                    << QStringLiteral("Retour non conforme") << false;
+    QTest::newRow("prefixed envelope, kept alive") << "http://127.0.0.1:PORT_NGINX/prefixe" << aucun << 0
+                                                   << QStringLiteral("Retour : Erreur prefixe lu") << false;
+    QTest::newRow("HTTPS, test authority named")
+        << "https://127.0.0.1:PORT_TLS/pml" << autorite << 0 << QString() << true;
+    QTest::newRow("HTTPS, authority unknown")
+        << "https://127.0.0.1:PORT_TLS/pml" << aucun << 0 << certificatRefuse << false;
     QTest::newRow("HTTPS, another host name")
         << "https://localhost:PORT_TLS/pml" << autorite << 0 << certificatRefuse << false;
     QTest::newRow("HTTPS, authority file unreadable")
@@ -263,20 +264,23 @@ void TestInterop::amontGarde() {
 }
 
 void TestInterop::squid_data() {
-    QTest::addColumn<bool>("login"); // squid asks for one
+    QTest::addColumn<bool>("login");    // squid asks for one
     QTest::addColumn<QString>("proxy"); // PORT_SQUID its port
     QTest::addColumn<QString>("url");   // PORT_SIM the simulator's plain port, PORT_TLS_SIM its TLS one
     QTest::addColumn<QString>("attendu");
     const QString refus = QStringLiteral("Le proxy a refusé la requête : ");
-    QTest::newRow("plain HTTP forwarded") << false << "http://127.0.0.1:PORT_SQUID" << "http://127.0.0.1:PORT_SIM/pml"
-                                          << QString();
+    QTest::newRow("plain HTTP forwarded") << false << "http://127.0.0.1:PORT_SQUID"
+                                          << "http://127.0.0.1:PORT_SIM/pml" << QString();
     QTest::newRow("CONNECT to another port than 443")
-        << false << "127.0.0.1:PORT_SQUID" << "https://127.0.0.1:PORT_TLS_SIM/pml" << refus + "403 Forbidden";
-    QTest::newRow("login missing") << true << "http://127.0.0.1:PORT_SQUID" << "http://127.0.0.1:PORT_SIM/pml"
+        << false << "127.0.0.1:PORT_SQUID"
+        << "https://127.0.0.1:PORT_TLS_SIM/pml" << refus + "403 Forbidden";
+    QTest::newRow("login missing") << true << "http://127.0.0.1:PORT_SQUID"
+                                   << "http://127.0.0.1:PORT_SIM/pml"
                                    << refus + "407 Proxy Authentication Required";
     QTest::newRow("login, percent-encoded") << true << "http://pharma:m%40t@127.0.0.1:PORT_SQUID"
                                             << "http://127.0.0.1:PORT_SIM/pml" << QString();
-    QTest::newRow("none asked for") << false << "aucun" << "http://127.0.0.1:PORT_SIM/pml" << QString();
+    QTest::newRow("none asked for") << false << "aucun"
+                                    << "http://127.0.0.1:PORT_SIM/pml" << QString();
 }
 
 void TestInterop::squid() {
@@ -301,11 +305,13 @@ void TestInterop::tunnelChiffre() {
     Tunnel tunnel;
     QVERIFY(QFile::copy(m_nginx.fichier(QStringLiteral("ac.pem")), chemin(QStringLiteral("ac.pem"))));
     verifie(QStringLiteral("https://127.0.0.1:%1/pml").arg(m_simTls.port()),
-            {{"Proxy", QStringLiteral("http://moi:m%40t@127.0.0.1:%1").arg(tunnel.port())}, {"CertificatsAC", "ac.pem"}},
+            {{"Proxy", QStringLiteral("http://moi:m%40t@127.0.0.1:%1").arg(tunnel.port())},
+             {"CertificatsAC", "ac.pem"}},
             {});
-    QCOMPARE(tunnel.demande, "CONNECT 127.0.0.1:" + QByteArray::number(m_simTls.port()) + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                                 QByteArray::number(m_simTls.port()) + "\r\nProxy-Authorization: Basic " +
-                                 QByteArray("moi:m@t").toBase64() + "\r\n\r\n");
+    QCOMPARE(tunnel.demande, "CONNECT 127.0.0.1:" + QByteArray::number(m_simTls.port()) +
+                                 " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(m_simTls.port()) +
+                                 "\r\nProxy-Authorization: Basic " + QByteArray("moi:m@t").toBase64() +
+                                 "\r\n\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestInterop)
