@@ -215,7 +215,8 @@ void TestInterop::nginx_data() {
     QTest::newRow("login, wrong password")
         << "http://officine:p%40ss@127.0.0.1:PORT_NGINX/officine/" << aucun << 0 << httpIncorrect << false;
     QTest::newRow("503 maintenance") << "http://127.0.0.1:PORT_NGINX/maintenance" << aucun << 0
-                                     << httpIncorrect << false;
+                                     << QStringLiteral("Retour HTTP incorrect : 503 Service Temporarily Unavailable")
+                                     << false;
     QTest::newRow("HTML page with 200, kept alive") << "http://127.0.0.1:PORT_NGINX/accueil" << aucun << 0
                                                     << QStringLiteral("Retour non conforme") << false;
     QTest::newRow("prefixed envelope, kept alive") << "http://127.0.0.1:PORT_NGINX/prefixe" << aucun << 0
