@@ -2,6 +2,7 @@
 #include "http.h"
 #include "xmldocument.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 #include <numeric>
@@ -42,7 +43,10 @@ class TestProtocole : public QObject {
 private slots:
     void decoupeUrl_data();
     void decoupeUrl();
+    void choixProxy_data();
+    void choixProxy();
     void requeteOctetParOctet();
+    void requeteParUnProxy();
     void entetes_data();
     void entetes();
     void decodeChunks_data();
@@ -68,12 +72,21 @@ void TestProtocole::decoupeUrl_data()
             {"Serveur.fr", "", "pml/info.php"});
     accepte("user information and port", "http://officine:s3cr3t@hote.fr:65535/pml",
             {"hote.fr", "officine:s3cr3t", "pml", "65535"});
-    accepte("second @ stays in the host", "http://a@b@hote/x", {"b@hote", "a", "x"});
+    accepte("user information ends at the last @", "http://a@b@hote/x", {"hote", "a@b", "x"});
+    accepte("percent-encoded password", "http://officine:p%40ss%2Fw%3Ad@hote/x",
+            {"hote", "officine:p@ss/w:d", "x"});
+    accepte("encoded blank, lone percent", "http://u:mot%20de%20passe%@hote/x",
+            {"hote", "u:mot de passe%", "x"});
     accepte("IPv6 literal and port", "http://[::1]:8080/p", {"[::1]", "", "p", "8080"});
+    accepte("IPv6 literal, user, no port", "http://u:p@[fe80::1]/p", {"[fe80::1]", "u:p", "p"});
     accepte("blank in the user information", "http://mon nom:pw@hote/p", {"hote", "mon nom:pw", "p"});
+    accepte("no path", "http://hote.fr:8080", {"hote.fr", "", "", "8080"});
+    accepte("https", "HTTPS://hote.fr/pml", {"hote.fr", "", "pml", "https"});
+    accepte("fragment dropped, query kept", "http://hote/pml?a=1#haut", {"hote", "", "pml?a=1"});
     const QList<std::pair<const char *, QString>> refusees = {
-        {"no slash after the host", "http://hote.fr"},
-        {"https", "https://hote.fr/pml"},
+        {"ftp", "ftp://hote.fr/pml"},
+        {"empty host", "http://u:p@:8080/pml"},
+        {"unclosed IPv6 literal", "http://[::1/pml"},
         {"header injected in the host", "http://hote\r\nX-Autre: 1/pml"},
         {"header injected in the path", "http://hote/pml HTTP/1.1\r\nX-Autre: 1"},
         {"no-break space in the path", QStringLiteral("http://hote/a\u00a0b")},
@@ -97,7 +110,85 @@ void TestProtocole::decoupeUrl()
     QStringList vues{u->hote, u->ident, u->chemin};
     if (u->port)
         vues << QString::number(*u->port);
+    if (u->https)
+        vues << QStringLiteral("https");
     QCOMPARE(vues, parties);
+}
+
+// The proxy of each address, as curl would choose it: "host:port:user information", "invalid KEY", or
+// empty for none.
+void TestProtocole::choixProxy_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("reglage");
+    QTest::addColumn<QStringList>("environnement");
+    QTest::addColumn<QString>("proxy");
+    const QString http = QStringLiteral("http://pml.repartiteur.fr/pml");
+    const QString https = QStringLiteral("https://pml.repartiteur.fr/pml");
+    const QStringList tous{"http_proxy=http://p-http:3128", "https_proxy=p-https:8080",
+                           "HTTPS_PROXY=p-autre:1"};
+    const auto ligne = [](const char *nom, const QString &url, const QString &reglage, const QStringList &env,
+                          const QString &proxy) { QTest::newRow(nom) << url << reglage << env << proxy; };
+    ligne("http address, http_proxy", http, "", tous, "p-http:3128:");
+    ligne("https address, https_proxy, no scheme", https, "", tous, "p-https:8080:");
+    ligne("HTTPS_PROXY in capitals", https, "", {"HTTPS_PROXY=p-autre"}, "p-autre:1080:");
+    ligne("HTTP_PROXY in capitals is never read", http, "", {"HTTP_PROXY=http://p:1"}, "");
+    ligne("http_proxy does not carry https", https, "", {"http_proxy=http://p:1"}, "");
+    ligne("user information decoded", http, "", {"http_proxy=http://moi:p%40ss@p:3128/"}, "p:3128:moi:p@ss");
+    ligne("no_proxy, the domain and below", http, "",
+          tous + QStringList{"no_proxy=autre.fr, .repartiteur.fr"}, "");
+    ligne("no_proxy, another domain", http, "", tous + QStringList{"no_proxy=repartiteur.fr.evil"},
+          "p-http:3128:");
+    ligne("NO_PROXY in capitals", http, "", tous + QStringList{"NO_PROXY=pml.repartiteur.fr"}, "");
+    ligne("no_proxy, everything", https, "", tous + QStringList{"no_proxy=*"}, "");
+    ligne("no_proxy, a network", "http://10.1.2.3/pml", "", tous + QStringList{"no_proxy=10.0.0.0/8"}, "");
+    ligne("no_proxy, another network", "http://11.1.2.3/pml", "", tous + QStringList{"no_proxy=10.0.0.0/8"},
+          "p-http:3128:");
+    ligne("loopback address", "http://127.3.2.1:8080/pml", "", tous, "");
+    ligne("localhost", "http://LocalHost/pml", "", tous, "");
+    ligne("IPv6 loopback", "https://[::1]:8443/pml", "", tous, "");
+    ligne("setting wins over the environment", https, "http://u:m%3At@p-reglage:81", tous,
+          "p-reglage:81:u:m:t");
+    ligne("setting applies to loopback", "http://127.0.0.1/pml", "http://p-reglage:81", tous,
+          "p-reglage:81:");
+    ligne("aucun", http, " AUCUN ", tous, "");
+    ligne("setting not an HTTP proxy", http, "socks5://p:1080", tous, "invalid Proxy");
+    ligne("environment not an HTTP proxy", https, "", {"https_proxy=https://p:443"}, "invalid https_proxy");
+}
+
+void TestProtocole::choixProxy()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, reglage);
+    QFETCH(QStringList, environnement);
+    QFETCH(QString, proxy);
+    QProcessEnvironment env;
+    for (const QString &variable : environnement)
+        env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    const Http::ChoixProxy choix = Http::choisitProxy(*Http::decoupeUrl(url), reglage, env);
+    QString vu = choix.invalide.isEmpty() ? QString() : QStringLiteral("invalid ") + choix.invalide;
+    if (choix.proxy)
+        vu = QStringLiteral("%1:%2:%3").arg(choix.proxy->hote).arg(choix.proxy->port).arg(choix.proxy->ident);
+    QCOMPARE(vu, proxy);
+}
+
+// Through an HTTP proxy, only the request line changes, and the proxy's own credential comes after it.
+void TestProtocole::requeteParUnProxy()
+{
+    const Http::Proxy proxy{"p", 3128, "moi:p@ss"};
+    for (const QString &url :
+         {QStringLiteral("http://u:pw@[::1]:8080/pml?x=1"), QStringLiteral("http://hote/")}) {
+        const Http::UrlRepartiteur u = *Http::decoupeUrl(url);
+        const QByteArray direct = Http::requete(u, "E", "<a/>");
+        const QByteArray mandate = Http::requete(u, "E", "<a/>", &proxy);
+        const QByteArray ligne = url.contains(u'[') ? "POST http://[::1]:8080/pml?x=1 HTTP/1.1\r\n"
+                                                    : "POST http://hote/ HTTP/1.1\r\n";
+        QCOMPARE(mandate, ligne + "Proxy-Authorization: Basic " + QByteArray("moi:p@ss").toBase64() + "\r\n" +
+                              direct.mid(direct.indexOf('\n') + 1));
+    }
+    const Http::UrlRepartiteur u = *Http::decoupeUrl(u"https://[::1]/pml");
+    QVERIFY(Http::requete(u, "E", "<a/>").contains("\r\nHost: [::1]\r\n"));
+    QCOMPARE(Http::tunnel(u, 443, {"p", 3128, ""}), "CONNECT [::1]:443 HTTP/1.1\r\nHost: [::1]:443\r\n\r\n");
 }
 
 void TestProtocole::requeteOctetParOctet()
@@ -219,7 +310,8 @@ void TestProtocole::assembleReponseCoupeePartout()
 void TestProtocole::arrivees_data()
 {
     using E = AssembleurRetour::Etat;
-    QTest::addColumn<QByteArrayList>("arrivees"); // all but the last leave the reply in progress
+    // All but the last leave the reply in progress; an empty last one stands for the server's close.
+    QTest::addColumn<QByteArrayList>("arrivees");
     QTest::addColumn<AssembleurRetour::Etat>("etat");
     QTest::addColumn<int>("statut");
     QTest::addColumn<QByteArray>("retour");
@@ -248,6 +340,46 @@ void TestProtocole::arrivees_data()
     // The status comes from the header block alone, not from a body that arrives with it.
     QTest::newRow("space in the body, with the headers")
         << QByteArrayList{etoile} << E::ErreurHttp << 0 << QByteArray();
+    // A reply ends at its length, at its last chunk or at the close, whatever its body holds.
+    const QByteArray page = "<html><p>Maintenance</p></html>";
+    const QByteArray longueur =
+        "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(page.size()) + "\r\n\r\n";
+    QTest::newRow("length reached") << QByteArrayList{longueur + page.left(9), page.mid(9) + "HTTP/1.1"}
+                                    << E::Complet << 200 << page;
+    QTest::newRow("length of nothing") << QByteArrayList{"HTTP/1.1 200 OK\r\ncontent-length:  0\r\n\r\n"}
+                                       << E::Complet << 200 << QByteArray();
+    QTest::newRow("last chunk") << QByteArrayList{entetesChunked + chunks(page, {10, 21}, "0\r\n"), "\r\n"}
+                                << E::Complet << 200 << page;
+    QTest::newRow("chunked overrides a length")
+        << QByteArrayList{"HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                          chunks(page, {31})}
+        << E::Complet << 200 << page;
+    QTest::newRow("close after a reply without length")
+        << QByteArrayList{entetesSimples + page, ""} << E::Complet << 200 << page;
+    QTest::newRow("close before the announced length")
+        << QByteArrayList{longueur + page.left(9), ""} << E::EnCours << 200 << QByteArray();
+    QTest::newRow("close in the headers")
+        << QByteArrayList{"HTTP/1.1 200 OK\r\n", ""} << E::EnCours << 0 << QByteArray();
+    // The envelope's end, prefixed or not, in any encoding the decoder reads.
+    const QByteArray prefixee = "<e:CSRP_ENVELOPPE xmlns:e=\"urn:x\"><e:CORPS/></e:CSRP_ENVELOPPE \n>";
+    QTest::newRow("prefixed end tag")
+        << QByteArrayList{entetesSimples + prefixee.left(50), prefixee.mid(50) + "x"} << E::Complet << 200
+        << prefixee;
+    QTest::newRow("not the end tag") << QByteArrayList{entetesSimples +
+                                                       "<a></XCSRP_ENVELOPPE></:CSRP_ENVELOPPE>"}
+                                     << E::EnCours << 200 << QByteArray();
+    const QString texte = QString::fromLatin1(enveloppe).replace("UTF-8", "UTF-16");
+    const QByteArray utf16 =
+        QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(texte.utf16()), texte.size() * 2);
+    QTest::newRow("UTF-16 end tag") << QByteArrayList{entetesChunked + chunks(utf16, {int(utf16.size())}, "")}
+                                    << E::Complet << 200 << utf16;
+    const QByteArray ucs4 = QStringEncoder(QStringConverter::Utf32BE)(texte);
+    QTest::newRow("UTF-32 without mark")
+        << QByteArrayList{entetesSimples + ucs4} << E::Complet << 200 << ucs4;
+    // The size limit, however the reply arrives.
+    const QByteArray enorme = "<!--" + QByteArray(AssembleurRetour::tailleMax, 'x') + "-->" + enveloppe;
+    QTest::newRow("too large in one piece")
+        << QByteArrayList{entetesSimples + enorme} << E::TropGrand << 200 << QByteArray();
 }
 
 void TestProtocole::arrivees()
@@ -259,10 +391,10 @@ void TestProtocole::arrivees()
     AssembleurRetour a;
     for (qsizetype i = 0; i + 1 < arrivees.size(); ++i)
         QCOMPARE(a.ajoute(arrivees[i]), AssembleurRetour::Etat::EnCours);
-    QCOMPARE(a.ajoute(arrivees.last()), etat);
+    QCOMPARE(arrivees.last().isEmpty() ? a.fin() : a.ajoute(arrivees.last()), etat);
     QCOMPARE(a.statut(), statut);
     QCOMPARE(a.retour(), retour);
-    QVERIFY(a.recu().isEmpty());
+    QCOMPARE(a.recu().isEmpty(), etat != AssembleurRetour::Etat::EnCours);
 }
 
 // Validity against the inline definition only, nothing external, and bounds: entity bombs and documents whose
