@@ -1,18 +1,16 @@
 #include "basehistorique.h"
 #include "fichierini.h"
 #include "historique.h"
+#include "serveursessai.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
+#include <memory>
 
 using Etat = ReponseEnregistree::Etat;
 
@@ -42,80 +40,25 @@ class TestPostgresql : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void deuxComptoirsUneBase();
     void motDePasseRefuseSansLeMontrer();
     void serveurArreteEnCours();
 
 private:
-    // Runs a server program, as an unprivileged user when we are root (the server refuses root).
-    bool lance(const QString &programme, const QStringList &arguments, QString *sortie = nullptr);
     QString dossierProgramme(const QString &nom, const QString &base);
 
-    QTemporaryDir m_dir;
-    QString m_bin;
-    QString m_donnees;
-    quint16 m_port = 0;
-    bool m_demarre = false;
+    std::unique_ptr<ServeurPostgres> m_serveur;
 };
-
-bool TestPostgresql::lance(const QString &programme, const QStringList &arguments, QString *sortie)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    if (geteuid() == 0)
-        p.start(QStringLiteral("runuser"), QStringList{"-u", "nobody", "--", m_bin + programme} + arguments);
-    else
-        p.start(m_bin + programme, arguments);
-    const bool fini = p.waitForFinished(60000);
-    if (sortie)
-        *sortie = QString::fromLocal8Bit(p.readAll());
-    return fini && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 void TestPostgresql::initTestCase()
 {
-    const QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &v : versions) {
-        if (QFileInfo::exists("/usr/lib/postgresql/" + v + "/bin/initdb"))
-            m_bin = "/usr/lib/postgresql/" + v + "/bin/";
-    }
-    if (m_bin.isEmpty())
-        QSKIP("PostgreSQL's server programs are not installed (Debian package postgresql)");
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        QSKIP("Qt's PostgreSQL driver is not installed (Debian package libqt6sql6-psql)");
-    QVERIFY(m_dir.isValid());
-    if (geteuid() == 0 && QProcess::execute("chown", {"nobody", m_dir.path()}) != 0)
-        QSKIP("the temporary folder cannot be given to the user nobody");
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
-    QTcpServer libre;
-    QVERIFY(libre.listen(QHostAddress::LocalHost));
-    m_port = libre.serverPort();
-    libre.close();
-
-    m_donnees = m_dir.filePath("donnees");
-    const QString fichierMotDePasse = m_dir.filePath("motdepasse");
-    QFile f(fichierMotDePasse);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(motDePasse.toUtf8() + '\n');
-    f.close();
-    if (geteuid() == 0)
-        QProcess::execute("chown", {"nobody", fichierMotDePasse});
-    QString sortie;
-    if (!lance("initdb", {"-D", m_donnees, "-U", "solvarin", "--auth=scram-sha-256", "--pwfile", fichierMotDePasse,
-                          "-E", "UTF8", "--locale=C"},
-               &sortie))
-        QSKIP(qPrintable("initdb failed: " + sortie.right(300)));
-    if (!lance("pg_ctl", {"-D", m_donnees, "-l", m_dir.filePath("journal"), "-w", "-t", "60", "-o",
-                          QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1").arg(m_port).arg(m_dir.path()),
-                          "start"},
-               &sortie))
-        QSKIP(qPrintable("the PostgreSQL server did not start: " + sortie.right(300)));
-    m_demarre = true;
+    m_serveur = std::make_unique<ServeurPostgres>(motDePasse);
+    if (!m_serveur->demarre())
+        QSKIP(qPrintable(m_serveur->raison));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "administration");
         db.setHostName("127.0.0.1");
-        db.setPort(m_port);
+        db.setPort(m_serveur->port);
         db.setDatabaseName("postgres");
         db.setUserName("solvarin");
         db.setPassword(motDePasse);
@@ -126,15 +69,9 @@ void TestPostgresql::initTestCase()
     QSqlDatabase::removeDatabase("administration");
 }
 
-void TestPostgresql::cleanupTestCase()
-{
-    if (m_demarre)
-        lance("pg_ctl", {"-D", m_donnees, "-m", "immediate", "stop"});
-}
-
 QString TestPostgresql::dossierProgramme(const QString &nom, const QString &base)
 {
-    const QString dossier = m_dir.filePath(nom);
+    const QString dossier = m_serveur->fichier(nom);
     QDir().mkpath(dossier);
     FichierINI::setRepertoireProgramme(dossier);
     FichierINI::EcrireIni("Historique", "Base", base);
@@ -143,7 +80,8 @@ QString TestPostgresql::dossierProgramme(const QString &nom, const QString &base
 
 void TestPostgresql::deuxComptoirsUneBase()
 {
-    const QString base = QStringLiteral("postgresql://solvarin:%1@127.0.0.1:%2/officine").arg(motDePasseUrl, QString::number(m_port));
+    const QString base = m_serveur->url(QStringLiteral("officine"));
+    QVERIFY(base.contains(motDePasseUrl));
     const QString a = dossierProgramme("comptoir1", base);
     const QString b = dossierProgramme("comptoir2", base);
     const QList<std::pair<QString, ReponseEnregistree>> comptoirs{{a, reponse("3582910", Etat::Disponible)},
@@ -184,7 +122,7 @@ void TestPostgresql::deuxComptoirsUneBase()
 
 void TestPostgresql::motDePasseRefuseSansLeMontrer()
 {
-    dossierProgramme("refuse", QStringLiteral("postgresql://solvarin:mauvais-secret@127.0.0.1:%1/officine").arg(m_port));
+    dossierProgramme("refuse", QStringLiteral("postgresql://solvarin:mauvais-secret@127.0.0.1:%1/officine").arg(m_serveur->port));
     BaseHistorique base(*ParametresHistorique::lis());
     const QString erreur = base.ouvre();
     QVERIFY(!erreur.isEmpty());
@@ -194,15 +132,14 @@ void TestPostgresql::motDePasseRefuseSansLeMontrer()
 
 void TestPostgresql::serveurArreteEnCours()
 {
-    dossierProgramme("arrete", QStringLiteral("postgresql://solvarin:%1@127.0.0.1:%2/officine").arg(motDePasseUrl, QString::number(m_port)));
+    dossierProgramme("arrete", m_serveur->url(QStringLiteral("officine")));
     Historique historique;
     QSignalSpy avertissements(&historique, &Historique::avertissement);
     historique.enregistre({reponse("3153342", Etat::Disponible)});
     historique.attend();
     QCoreApplication::processEvents();
     QVERIFY(avertissements.isEmpty());
-    QVERIFY(lance("pg_ctl", {"-D", m_donnees, "-m", "fast", "-w", "stop"}));
-    m_demarre = false;
+    QCOMPARE(m_serveur->arrete(), QString());
     for (int i = 0; i < 3; ++i)
         historique.enregistre({reponse("3153342", Etat::Disponible)});
     historique.attend();

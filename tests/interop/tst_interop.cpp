@@ -14,7 +14,6 @@ using Reglages = QMap<QString, QString>;
 
 namespace {
 
-const QString httpIncorrect = QStringLiteral("Retour HTTP incorrect ! (vérifier la clef secrète)");
 const QString certificatRefuse = QStringLiteral("Certificat du répartiteur refusé : ");
 // The nginx login's password holds what a URL must percent-encode.
 const QString motDePasse = QStringLiteral("p@ss/mot de passe");
@@ -211,14 +210,14 @@ void TestInterop::nginx_data() {
     // Written as it is, its "/" ends the address's host part.
     QTest::newRow("login, password as written")
         << "http://officine:" + motDePasse + "@127.0.0.1:PORT_NGINX/officine/" << aucun << 0
-        << QStringLiteral("Merci de vérifier l'adresse URL du répartiteur !") << false;
+        << urlAVerifier << false;
     QTest::newRow("login, wrong password")
         << "http://officine:p%40ss@127.0.0.1:PORT_NGINX/officine/" << aucun << 0 << httpIncorrect << false;
     QTest::newRow("503 maintenance") << "http://127.0.0.1:PORT_NGINX/maintenance" << aucun << 0
                                      << QStringLiteral("Retour HTTP incorrect : 503 Service Temporarily Unavailable")
                                      << false;
     QTest::newRow("HTML page with 200, kept alive") << "http://127.0.0.1:PORT_NGINX/accueil" << aucun << 0
-                                                    << QStringLiteral("Retour non conforme") << false;
+                                                    << nonConforme << false;
     QTest::newRow("prefixed envelope, kept alive") << "http://127.0.0.1:PORT_NGINX/prefixe" << aucun << 0
                                                    << QStringLiteral("Retour : Erreur prefixe lu") << false;
     QTest::newRow("HTTPS, test authority named")
