@@ -214,12 +214,11 @@ void TestInterop::nginx_data() {
     QTest::newRow("login, wrong password")
         << "http://officine:p%40ss@127.0.0.1:PORT_NGINX/officine/" << aucun << 0 << httpIncorrect << false;
     QTest::newRow("503 maintenance") << "http://127.0.0.1:PORT_NGINX/maintenance" << aucun << 0
-                                     << QStringLiteral("Retour HTTP incorrect : 503 Service Temporarily Unavailable")
-                                     << false;
-    QTest::newRow("HTML page with 200, kept alive") << "http://127.0.0.1:PORT_NGINX/accueil" << aucun << 0
-                                                    << nonConforme << false;
+        << QStringLiteral("Retour HTTP incorrect : 503 Service Temporarily Unavailable") << false;
+    QTest::newRow("HTML page with 200, kept alive")
+        << "http://127.0.0.1:PORT_NGINX/accueil" << aucun << 0 << nonConforme << false;
     QTest::newRow("prefixed envelope, kept alive") << "http://127.0.0.1:PORT_NGINX/prefixe" << aucun << 0
-                                                   << QStringLiteral("Retour : Erreur prefixe lu") << false;
+        << QStringLiteral("Retour : Erreur prefixe lu") << false;
     QTest::newRow("HTTPS, test authority named")
         << "https://127.0.0.1:PORT_TLS/pml" << autorite << 0 << QString() << true;
     QTest::newRow("HTTPS, authority unknown")
@@ -269,18 +268,15 @@ void TestInterop::squid_data() {
     QTest::addColumn<QString>("url");   // PORT_SIM the simulator's plain port, PORT_TLS_SIM its TLS one
     QTest::addColumn<QString>("attendu");
     const QString refus = QStringLiteral("Le proxy a refusé la requête : ");
-    QTest::newRow("plain HTTP forwarded") << false << "http://127.0.0.1:PORT_SQUID"
-                                          << "http://127.0.0.1:PORT_SIM/pml" << QString();
+    const QString sim = QStringLiteral("http://127.0.0.1:PORT_SIM/pml");
+    QTest::newRow("plain HTTP forwarded") << false << "http://127.0.0.1:PORT_SQUID" << sim << QString();
     QTest::newRow("CONNECT to another port than 443")
-        << false << "127.0.0.1:PORT_SQUID"
-        << "https://127.0.0.1:PORT_TLS_SIM/pml" << refus + "403 Forbidden";
-    QTest::newRow("login missing") << true << "http://127.0.0.1:PORT_SQUID"
-                                   << "http://127.0.0.1:PORT_SIM/pml"
-                                   << refus + "407 Proxy Authentication Required";
-    QTest::newRow("login, percent-encoded") << true << "http://pharma:m%40t@127.0.0.1:PORT_SQUID"
-                                            << "http://127.0.0.1:PORT_SIM/pml" << QString();
-    QTest::newRow("none asked for") << false << "aucun"
-                                    << "http://127.0.0.1:PORT_SIM/pml" << QString();
+        << false << "127.0.0.1:PORT_SQUID" << "https://127.0.0.1:PORT_TLS_SIM/pml" << refus + "403 Forbidden";
+    QTest::newRow("login missing")
+        << true << "http://127.0.0.1:PORT_SQUID" << sim << refus + "407 Proxy Authentication Required";
+    QTest::newRow("login, percent-encoded")
+        << true << "http://pharma:m%40t@127.0.0.1:PORT_SQUID" << sim << QString();
+    QTest::newRow("none asked for") << false << "aucun" << sim << QString();
 }
 
 void TestInterop::squid() {
