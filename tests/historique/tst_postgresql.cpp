@@ -38,113 +38,106 @@ ReponseEnregistree reponse(const QString &code, Etat etat)
 class TestPostgresql : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void deuxComptoirsUneBase();
-    void motDePasseRefuseSansLeMontrer();
-    void serveurArreteEnCours();
+    void initTestCase()
+    {
+        m_serveur = std::make_unique<ServeurPostgres>(motDePasse);
+        if (!m_serveur->demarre())
+            QSKIP(qPrintable(m_serveur->raison));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "administration");
+            db.setHostName("127.0.0.1");
+            db.setPort(m_serveur->port);
+            db.setDatabaseName("postgres");
+            db.setUserName("solvarin");
+            db.setPassword(motDePasse);
+            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            QVERIFY(QSqlQuery(db).exec("CREATE DATABASE officine"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("administration");
+    }
+
+    void deuxComptoirsUneBase()
+    {
+        const QString base = m_serveur->url(QStringLiteral("officine"));
+        const QString a = dossierProgramme("comptoir1", base);
+        const QString b = dossierProgramme("comptoir2", base);
+        const QList<std::pair<QString, ReponseEnregistree>> comptoirs{{a, reponse("3582910", Etat::Disponible)},
+                                                                       {b, reponse("3400892", Etat::NonDisponible)}};
+        for (const auto &[dossier, enregistree] : comptoirs) {
+            FichierINI::setRepertoireProgramme(dossier);
+            Historique historique;
+            QSignalSpy avertissements(&historique, &Historique::avertissement);
+            historique.enregistre({enregistree});
+            historique.attend();
+            QCoreApplication::processEvents();
+            QVERIFY2(avertissements.isEmpty(), qPrintable(avertissements.value(0).value(0).toString()));
+        }
+        // Each counter reads what the other recorded.
+        for (const QString &dossier : {a, b}) {
+            FichierINI::setRepertoireProgramme(dossier);
+            BaseHistorique lue(*ParametresHistorique::lis());
+            QCOMPARE(lue.ouvre(), QString());
+            const auto lues = lue.cherche({});
+            QVERIFY(lues);
+            QStringList codes;
+            for (const ReponseEnregistree &r : *lues)
+                codes << r.codeDemande;
+            QCOMPARE(codes, (QStringList{"3400892", "3582910"}));
+            const auto ruptures = lue.ruptures(0, 1);
+            QVERIFY(ruptures && ruptures->size() == 1);
+            QCOMPARE(ruptures->first().motifs, QStringList{"Manque rayon"});
+        }
+        QProcess commande;
+        commande.start(QStringLiteral(SOLVARIN_BINARY_DIR "/bin/solvarin-query"), {"--historique", a, "3400892"});
+        QVERIFY(commande.waitForFinished(30000));
+        QCOMPARE(commande.exitCode(), 0);
+        const QList<QByteArray> lignes = commande.readAllStandardOutput().split('\n');
+        QCOMPARE(lignes.size(), 2);
+        QVERIFY(lignes.first().contains("\tcomptoir\t1\t3400892\tNON DISPONIBLE\t"));
+    }
+
+    void motDePasseRefuseSansLeMontrer()
+    {
+        dossierProgramme("refuse", QStringLiteral("postgresql://solvarin:mauvais-secret@127.0.0.1:%1/officine").arg(m_serveur->port));
+        BaseHistorique base(*ParametresHistorique::lis());
+        const QString erreur = base.ouvre();
+        QVERIFY(!erreur.isEmpty());
+        QVERIFY2(!erreur.contains("mauvais-secret"), qPrintable(erreur));
+        QVERIFY(!base.parametres().description().contains("mauvais-secret"));
+    }
+
+    void serveurArreteEnCours()
+    {
+        dossierProgramme("arrete", m_serveur->url(QStringLiteral("officine")));
+        Historique historique;
+        QSignalSpy avertissements(&historique, &Historique::avertissement);
+        historique.enregistre({reponse("3153342", Etat::Disponible)});
+        historique.attend();
+        QCoreApplication::processEvents();
+        QVERIFY(avertissements.isEmpty());
+        QCOMPARE(m_serveur->arrete(), QString());
+        for (int i = 0; i < 3; ++i)
+            historique.enregistre({reponse("3153342", Etat::Disponible)});
+        historique.attend();
+        QTRY_COMPARE(avertissements.size(), 1);
+        const QString message = avertissements.first().first().toString();
+        QVERIFY2(message.startsWith("Historique indisponible : "), qPrintable(message));
+        QVERIFY(!message.contains(motDePasse));
+    }
 
 private:
-    QString dossierProgramme(const QString &nom, const QString &base);
+    QString dossierProgramme(const QString &nom, const QString &base)
+    {
+        const QString dossier = m_serveur->fichier(nom);
+        QDir().mkpath(dossier);
+        FichierINI::setRepertoireProgramme(dossier);
+        FichierINI::EcrireIni("Historique", "Base", base);
+        return dossier;
+    }
 
     std::unique_ptr<ServeurPostgres> m_serveur;
 };
-
-void TestPostgresql::initTestCase()
-{
-    m_serveur = std::make_unique<ServeurPostgres>(motDePasse);
-    if (!m_serveur->demarre())
-        QSKIP(qPrintable(m_serveur->raison));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "administration");
-        db.setHostName("127.0.0.1");
-        db.setPort(m_serveur->port);
-        db.setDatabaseName("postgres");
-        db.setUserName("solvarin");
-        db.setPassword(motDePasse);
-        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-        QVERIFY(QSqlQuery(db).exec("CREATE DATABASE officine"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("administration");
-}
-
-QString TestPostgresql::dossierProgramme(const QString &nom, const QString &base)
-{
-    const QString dossier = m_serveur->fichier(nom);
-    QDir().mkpath(dossier);
-    FichierINI::setRepertoireProgramme(dossier);
-    FichierINI::EcrireIni("Historique", "Base", base);
-    return dossier;
-}
-
-void TestPostgresql::deuxComptoirsUneBase()
-{
-    const QString base = m_serveur->url(QStringLiteral("officine"));
-    const QString a = dossierProgramme("comptoir1", base);
-    const QString b = dossierProgramme("comptoir2", base);
-    const QList<std::pair<QString, ReponseEnregistree>> comptoirs{{a, reponse("3582910", Etat::Disponible)},
-                                                                   {b, reponse("3400892", Etat::NonDisponible)}};
-    for (const auto &[dossier, enregistree] : comptoirs) {
-        FichierINI::setRepertoireProgramme(dossier);
-        Historique historique;
-        QSignalSpy avertissements(&historique, &Historique::avertissement);
-        historique.enregistre({enregistree});
-        historique.attend();
-        QCoreApplication::processEvents();
-        QVERIFY2(avertissements.isEmpty(), qPrintable(avertissements.value(0).value(0).toString()));
-    }
-    // Each counter reads what the other recorded.
-    for (const QString &dossier : {a, b}) {
-        FichierINI::setRepertoireProgramme(dossier);
-        BaseHistorique lue(*ParametresHistorique::lis());
-        QCOMPARE(lue.ouvre(), QString());
-        const auto lues = lue.cherche({});
-        QVERIFY(lues);
-        QStringList codes;
-        for (const ReponseEnregistree &r : *lues)
-            codes << r.codeDemande;
-        QCOMPARE(codes, (QStringList{"3400892", "3582910"}));
-        const auto ruptures = lue.ruptures(0, 1);
-        QVERIFY(ruptures && ruptures->size() == 1);
-        QCOMPARE(ruptures->first().motifs, QStringList{"Manque rayon"});
-    }
-    QProcess commande;
-    commande.start(QStringLiteral(SOLVARIN_BINARY_DIR "/bin/solvarin-query"), {"--historique", a, "3400892"});
-    QVERIFY(commande.waitForFinished(30000));
-    QCOMPARE(commande.exitCode(), 0);
-    const QList<QByteArray> lignes = commande.readAllStandardOutput().split('\n');
-    QCOMPARE(lignes.size(), 2);
-    QVERIFY(lignes.first().contains("\tcomptoir\t1\t3400892\tNON DISPONIBLE\t"));
-}
-
-void TestPostgresql::motDePasseRefuseSansLeMontrer()
-{
-    dossierProgramme("refuse", QStringLiteral("postgresql://solvarin:mauvais-secret@127.0.0.1:%1/officine").arg(m_serveur->port));
-    BaseHistorique base(*ParametresHistorique::lis());
-    const QString erreur = base.ouvre();
-    QVERIFY(!erreur.isEmpty());
-    QVERIFY2(!erreur.contains("mauvais-secret"), qPrintable(erreur));
-    QVERIFY(!base.parametres().description().contains("mauvais-secret"));
-}
-
-void TestPostgresql::serveurArreteEnCours()
-{
-    dossierProgramme("arrete", m_serveur->url(QStringLiteral("officine")));
-    Historique historique;
-    QSignalSpy avertissements(&historique, &Historique::avertissement);
-    historique.enregistre({reponse("3153342", Etat::Disponible)});
-    historique.attend();
-    QCoreApplication::processEvents();
-    QVERIFY(avertissements.isEmpty());
-    QCOMPARE(m_serveur->arrete(), QString());
-    for (int i = 0; i < 3; ++i)
-        historique.enregistre({reponse("3153342", Etat::Disponible)});
-    historique.attend();
-    QTRY_COMPARE(avertissements.size(), 1);
-    const QString message = avertissements.first().first().toString();
-    QVERIFY2(message.startsWith("Historique indisponible : "), qPrintable(message));
-    QVERIFY(!message.contains(motDePasse));
-}
 
 QTEST_GUILESS_MAIN(TestPostgresql)
 #include "tst_postgresql.moc"
