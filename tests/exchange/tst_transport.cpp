@@ -135,10 +135,6 @@ private slots:
     void arretDeLApplicationPendantLAttente();
 
 private:
-    void lance(const QString &cip = QStringLiteral("3582910"))
-    {
-        m_module->PML_EnvoieUneRequete(cip + ",1", 1);
-    }
     // One exchange against a peer playing `script`; the time it took.
     qint64 echange(const Script &script, std::chrono::milliseconds delai);
 
@@ -184,7 +180,7 @@ void TestTransport::reponseEnMorceaux()
     lance();
     QCOMPARE(m_zone->lignes(), doliprane);
     QCOMPARE(m_sim->connexions(), 1);
-    QVERIFY(m_module->RetourChunked());
+    QVERIFY(m_module->echange().assembleur().chunked());
 }
 
 // The request as the wholesaler receives it, every byte, in one send: a value with an accent travels as
@@ -193,16 +189,15 @@ void TestTransport::requeteOctetParOctet()
 {
     lance(QStringLiteral("3153342"));
     compte(1, QStringLiteral("http://officine:s3cr3t@127.0.0.1/pml"), m_sim->port());
-    m_reglages.insert(QStringLiteral("AdrRepart1"), QStringLiteral("Répartiteur Sud-Ouest"));
-    ecritReglages();
+    m_compte.adrRepart = QStringLiteral("Répartiteur Sud-Ouest");
     m_zone->preparePourRequete();
     lance();
     QCOMPARE(m_zone->lignes(), doliprane);
-    const QByteArray corps = m_module->RequeteXML().toUtf8();
+    const QByteArray corps = requete().requeteXML().toUtf8();
     QVERIFY(corps.contains("Adresse=\"R\xC3\xA9partiteur Sud-Ouest\""));
     const QByteArray attendu =
         "POST /pml HTTP/1.1\r\nContent-Type: text/xml; charset=\"utf-8\"\r\nContent-pharmaML: " +
-        m_module->EmpreinteRequete().toLatin1() +
+        requete().empreinteRequete().toLatin1() +
         "\r\nAuthorization: Basic b2ZmaWNpbmU6czNjcjN0\r\nHost: 127.0.0.1\r\nContent-Length: " +
         QByteArray::number(corps.size()) + "\r\n\r\n" + corps + "\r\n";
     QTRY_COMPARE(m_sim->dernierRecu(), attendu);
@@ -211,12 +206,11 @@ void TestTransport::requeteOctetParOctet()
 
 void TestTransport::compte2()
 {
-    compte(1, QStringLiteral("https://ailleurs/pml"), m_sim->port());
     compte(2, QStringLiteral("http://127.0.0.1/pml2"), m_sim->port());
     ZoneTexte zone(2);
     zone.preparePourRequete();
     ModPharmaML module(zone);
-    module.PML_EnvoieUneRequete(QStringLiteral("3582910,1"), 2);
+    module.PML_EnvoieUneRequete(QStringLiteral("3582910,1"), m_compte);
     QCOMPARE(zone.lignes(), QStringList({doliprane[0], QString(doliprane[1]).replace("(1)", "(2)"),
                                          QString(doliprane[2]).replace("(1)", "(2)")}));
     QVERIFY(m_sim->dernierRecu().startsWith("POST /pml2 HTTP/1.1\r\n"));
@@ -262,12 +256,7 @@ void TestTransport::rienNEstEnvoye()
     QFETCH(QString, valeur);
     QFETCH(QString, message);
     const AdresseInjoignable ferme(QStringLiteral("refused"));
-    if (valeur.isNull())
-        m_reglages.remove(cle);
-    else
-        m_reglages.insert(cle,
-                          QString(valeur).replace(QLatin1String("PORT_FERME"), QString::number(ferme.port)));
-    ecritReglages();
+    regle(cle, valeur.isNull() ? valeur : QString(valeur).replace(QLatin1String("PORT_FERME"), QString::number(ferme.port)));
     lance();
     QCOMPARE(m_zone->lignes(), erreur(message));
     QTest::qWait(20);
@@ -297,9 +286,8 @@ void TestTransport::port()
     QFETCH(QString, valeur);
     QFETCH(QString, message);
     const QString port = QString::number(m_sim->port());
-    m_reglages.insert(QStringLiteral("URLRepart1"), url.replace(QStringLiteral("%1"), port));
-    m_reglages.insert(QStringLiteral("PortRepart1"), valeur.replace(QStringLiteral("%1"), port));
-    ecritReglages();
+    m_compte.urlRepart = url.replace(QStringLiteral("%1"), port);
+    m_compte.portRepart = valeur.replace(QStringLiteral("%1"), port);
     lance();
     QCOMPARE(m_zone->lignes(), message.isNull() ? doliprane : erreur(message));
     QCOMPARE(m_sim->connexions(), int(message.isNull()));
@@ -316,11 +304,9 @@ void TestTransport::portParDefaut()
         QTcpSocket *c = mandataire.nextPendingConnection();
         connect(c, &QTcpSocket::readyRead, this, [&demande, c] { demande += c->readAll(); });
     });
-    m_reglages.insert(QStringLiteral("Proxy"),
-                      QStringLiteral("http://127.0.0.1:%1").arg(mandataire.serverPort()));
-    m_reglages.insert(QStringLiteral("URLRepart1"), QStringLiteral("http://pml.exemple.fr/pml"));
-    m_reglages.remove(QStringLiteral("PortRepart1"));
-    ecritReglages();
+    m_compte.proxy = QStringLiteral("http://127.0.0.1:%1").arg(mandataire.serverPort());
+    m_compte.urlRepart = QStringLiteral("http://pml.exemple.fr/pml");
+    m_compte.portRepart.reset();
     m_module->setDelaiAttente(300ms);
     lance();
     QVERIFY2(demande.startsWith("POST http://pml.exemple.fr/pml HTTP/1.1\r\n"), demande.constData());
@@ -362,40 +348,36 @@ void TestTransport::secours()
         QVERIFY(principal.ecoute());
         principal.options().reponse = OptionsSimulateur::Reponse::Refus401;
         principal.options().delaiMs = principale == QLatin1String("silent") ? 2000 : 0;
-        m_reglages.insert(QStringLiteral("PortRepart1"), QString::number(principal.port()));
+        m_compte.portRepart = QString::number(principal.port());
     } else {
         inaccessible = std::make_unique<AdresseInjoignable>(principale);
-        m_reglages.insert(QStringLiteral("URLRepart1"),
-                          QStringLiteral("http://%1/pml").arg(inaccessible->hote));
-        m_reglages.insert(QStringLiteral("PortRepart1"), QString::number(inaccessible->port));
+        m_compte.urlRepart = QStringLiteral("http://%1/pml").arg(inaccessible->hote);
+        m_compte.portRepart = QString::number(inaccessible->port);
     }
     const AdresseInjoignable arrete(QStringLiteral("refused"));
     if (secours != QLatin1String("none"))
-        m_reglages.insert(QStringLiteral("URLSecours1"),
-                          QStringLiteral("http://127.0.0.1:%1/secours")
-                              .arg(secours == QLatin1String("refused") ? arrete.port : m_sim->port()));
-    ecritReglages();
-    m_module->setDelaiConnexion(300ms);
+        m_compte.urlSecours = QStringLiteral("http://127.0.0.1:%1/secours")
+                                  .arg(secours == QLatin1String("refused") ? arrete.port : m_sim->port());
+    m_module->echange().setDelaiConnexion(300ms);
     m_module->setDelaiAttente(principale == QLatin1String("silent") ? 300ms : 20s);
     lance();
     QCOMPARE(m_zone->lignes(), attendu);
-    QVERIFY(!m_module->AttenteRetour());
+    QVERIFY(!m_module->echange().enCours());
     const bool secoursAppele = attendu.size() == 3;
     QCOMPARE(m_sim->connexions(), int(secoursAppele));
     QCOMPARE(QFile::exists(chemin(QStringLiteral("Trace.xml"))), joint || secoursAppele);
     if (!secoursAppele)
         return;
     // Same body, same credential; the Host header names the backup's host alone.
-    const QByteArray corps = m_module->RequeteXML().toUtf8();
+    const QByteArray corps = requete().requeteXML().toUtf8();
     QTRY_VERIFY(m_sim->dernierRecu().endsWith("\r\n\r\n" + corps + "\r\n"));
     QVERIFY(m_sim->dernierRecu().startsWith("POST /secours HTTP/1.1\r\n"));
-    QVERIFY(m_sim->dernierRecu().contains("\r\nContent-pharmaML: " + m_module->EmpreinteRequete().toLatin1() +
+    QVERIFY(m_sim->dernierRecu().contains("\r\nContent-pharmaML: " + requete().empreinteRequete().toLatin1() +
                                           "\r\n"));
     QVERIFY(m_sim->dernierRecu().contains("\r\nHost: 127.0.0.1\r\n"));
     QCOMPARE(contenu(chemin(QStringLiteral("Trace.xml"))), corps + "\r\n");
     // The next query, which sends nothing, owes nothing to this one.
-    m_reglages.insert(QStringLiteral("NumeroCli1"), QStringLiteral("\x01"));
-    ecritReglages();
+    m_compte.numeroCli = QStringLiteral("\x01");
     m_zone->preparePourRequete();
     lance();
     QCOMPARE(m_zone->lignes().mid(1),
@@ -433,8 +415,8 @@ void TestTransport::repliqueInachevee()
     lance();
     QCOMPARE(m_zone->lignes(), erreur(message));
     QVERIFY(deluge || chrono.elapsed() >= 300);
-    QVERIFY(m_module->RetourXML().isEmpty());
-    QCOMPARE(m_module->RetourPartiel().startsWith("HTTP/1.1 200 OK\r\n"), !deluge);
+    QVERIFY(m_module->echange().retourXML().isEmpty());
+    QCOMPARE(m_module->echange().assembleur().recu().startsWith("HTTP/1.1 200 OK\r\n"), !deluge);
     o = OptionsSimulateur();
     m_zone->preparePourRequete();
     lance();
@@ -447,7 +429,7 @@ void TestTransport::moduleDetruitPendantLAttente()
     m_sim->options().delaiMs = 100;
     QTimer::singleShot(30, this, [this] { m_module.reset(); });
     ModPharmaML *module = m_module.get();
-    module->PML_EnvoieUneRequete(QStringLiteral("3582910,1"), 1);
+    module->PML_EnvoieUneRequete(QStringLiteral("3582910,1"), m_compte);
     QVERIFY(!m_module);
     QTest::qWait(200); // the reply arriving now finds nobody to hand it to
     QVERIFY(m_zone->lignes().isEmpty());
@@ -544,11 +526,12 @@ void TestTransport::repliques()
     const qint64 duree = echange(script, std::chrono::milliseconds(delai));
     QCOMPARE(m_zone->lignes(), erreur(message));
     QVERIFY2(message == delaiDepasse ? duree >= delai : duree < delai, qPrintable(QString::number(duree)));
-    QCOMPARE(m_module->RetourPartiel().isEmpty(), recu.isEmpty());
-    QVERIFY(recu.startsWith(m_module->RetourPartiel()));
+    const EchangeInfoProduit &e = m_module->echange();
+    QCOMPARE(e.assembleur().recu().isEmpty(), recu.isEmpty());
+    QVERIFY(recu.startsWith(e.assembleur().recu()));
     if (message != nonConforme)
-        QCOMPARE(m_module->RetourXML().isEmpty(), !message.startsWith(QLatin1String("Retour :")));
-    QVERIFY(!m_module->AttenteRetour());
+        QCOMPARE(e.retourXML().isEmpty(), !message.startsWith(QLatin1String("Retour :")));
+    QVERIFY(!e.enCours());
     QCOMPARE(m_module->echange().findChild<QTcpSocket *>()->state(), QAbstractSocket::UnconnectedState);
     QTest::qWait(50); // time for a connection that should not come
     QCOMPARE(m_pair->connexions, 1);
@@ -606,14 +589,15 @@ void TestTransport::reponsePourUnAutreProduit()
 void TestTransport::reglagesIllisibles()
 {
     const QString ini = chemin(QStringLiteral("Solvarin.ini"));
-    QVERIFY(QFile::remove(ini) && QDir().mkdir(ini));
+    QVERIFY(QDir().mkdir(ini));
+    m_compte = CompteRepartiteur::lis(1);
     lance();
     QCOMPARE(m_zone->lignes(), erreur(QStringLiteral("Paramètre invalide : IdRepart1")));
-    QCOMPARE(m_module->NumeroCliRequete(), QStringLiteral("000000"));
+    QCOMPARE(requete().numeroCliRequete(), QStringLiteral("000000"));
     QTest::qWait(20);
     QCOMPARE(m_sim->connexions(), 0);
     QCOMPARE(
-        FichierINI::EcrireIni(QStringLiteral("Infos"), QStringLiteral("CodeRepart1"), QStringLiteral("05")),
+        FichierINI::EcrireIni(CompteRepartiteur::Cles::section, QStringLiteral("CodeRepart1"), QStringLiteral("05")),
         0);
     QVERIFY(QFileInfo(ini).isDir());
 }
