@@ -5,9 +5,6 @@
 
 #include <QProcess>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -43,25 +40,12 @@ private slots:
         m_serveur = std::make_unique<ServeurPostgres>(motDePasse);
         if (!m_serveur->demarre())
             QSKIP(qPrintable(m_serveur->raison));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "administration");
-            db.setHostName("127.0.0.1");
-            db.setPort(m_serveur->port);
-            db.setDatabaseName("postgres");
-            db.setUserName("solvarin");
-            db.setPassword(motDePasse);
-            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-            QVERIFY(QSqlQuery(db).exec("CREATE DATABASE officine"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("administration");
     }
 
     void deuxComptoirsUneBase()
     {
-        const QString base = m_serveur->url(QStringLiteral("officine"));
-        const QString a = dossierProgramme("comptoir1", base);
-        const QString b = dossierProgramme("comptoir2", base);
+        const QString a = dossierProgramme("comptoir1", m_serveur->url());
+        const QString b = dossierProgramme("comptoir2", m_serveur->url());
         const QList<std::pair<QString, ReponseEnregistree>> comptoirs{{a, reponse("3582910", Etat::Disponible)},
                                                                        {b, reponse("3400892", Etat::NonDisponible)}};
         for (const auto &[dossier, enregistree] : comptoirs) {
@@ -79,11 +63,8 @@ private slots:
             BaseHistorique lue(*ParametresHistorique::lis());
             QCOMPARE(lue.ouvre(), QString());
             const auto lues = lue.cherche({});
-            QVERIFY(lues);
-            QStringList codes;
-            for (const ReponseEnregistree &r : *lues)
-                codes << r.codeDemande;
-            QCOMPARE(codes, (QStringList{"3400892", "3582910"}));
+            QVERIFY(lues && lues->size() == 2);
+            QCOMPARE(lues->first().codeDemande + u' ' + lues->last().codeDemande, QStringLiteral("3400892 3582910"));
             const auto ruptures = lue.ruptures(0, 1);
             QVERIFY(ruptures && ruptures->size() == 1);
             QCOMPARE(ruptures->first().motifs, QStringList{"Manque rayon"});
@@ -99,7 +80,7 @@ private slots:
 
     void motDePasseRefuseSansLeMontrer()
     {
-        dossierProgramme("refuse", QStringLiteral("postgresql://solvarin:mauvais-secret@127.0.0.1:%1/officine").arg(m_serveur->port));
+        dossierProgramme("refuse", QStringLiteral("postgresql://solvarin:mauvais-secret@127.0.0.1:%1/postgres").arg(m_serveur->port));
         BaseHistorique base(*ParametresHistorique::lis());
         const QString erreur = base.ouvre();
         QVERIFY(!erreur.isEmpty());
@@ -109,7 +90,7 @@ private slots:
 
     void serveurArreteEnCours()
     {
-        dossierProgramme("arrete", m_serveur->url(QStringLiteral("officine")));
+        dossierProgramme("arrete", m_serveur->url());
         Historique historique;
         QSignalSpy avertissements(&historique, &Historique::avertissement);
         historique.enregistre({reponse("3153342", Etat::Disponible)});
