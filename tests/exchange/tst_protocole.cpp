@@ -31,11 +31,6 @@ QByteArray chunks(const QByteArray &corps, const QList<int> &tailles, const QByt
 const QByteArray entetesChunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
 const QByteArray entetesSimples = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n";
 
-Document parse(const QByteArray &bytes)
-{
-    return Document::depuisOctets(bytes);
-}
-
 } // namespace
 
 class TestProtocole : public QObject {
@@ -46,38 +41,34 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QStringList>("parties"); // host, user information, path[, port]; none when refused
 
-        const auto accepte = [](const char *nom, const QString &url, const QStringList &parties) {
+        const auto ligne = [](const char *nom, const QString &url, const QStringList &parties = {}) {
             QTest::newRow(nom) << url << parties;
         };
-        accepte("prefix in capitals, two-level path", "HTTP://Serveur.fr/pml/info.php",
+        ligne("prefix in capitals, two-level path", "HTTP://Serveur.fr/pml/info.php",
                 {"Serveur.fr", "", "pml/info.php"});
-        accepte("user information and port", "http://officine:s3cr3t@hote.fr:65535/pml",
+        ligne("user information and port", "http://officine:s3cr3t@hote.fr:65535/pml",
                 {"hote.fr", "officine:s3cr3t", "pml", "65535"});
-        accepte("user information ends at the last @", "http://a@b@hote/x", {"hote", "a@b", "x"});
-        accepte("percent-encoded password", "http://officine:p%40ss%2Fw%3Ad@hote/x",
+        ligne("user information ends at the last @", "http://a@b@hote/x", {"hote", "a@b", "x"});
+        ligne("percent-encoded password", "http://officine:p%40ss%2Fw%3Ad@hote/x",
                 {"hote", "officine:p@ss/w:d", "x"});
-        accepte("encoded blank, lone percent", "http://u:mot%20de%20passe%@hote/x",
+        ligne("encoded blank, lone percent", "http://u:mot%20de%20passe%@hote/x",
                 {"hote", "u:mot de passe%", "x"});
-        accepte("IPv6 literal and port", "http://[::1]:8080/p", {"[::1]", "", "p", "8080"});
-        accepte("IPv6 literal, user, no port", "http://u:p@[fe80::1]/p", {"[fe80::1]", "u:p", "p"});
-        accepte("blank in the user information", "http://mon nom:pw@hote/p", {"hote", "mon nom:pw", "p"});
-        accepte("no path", "http://hote.fr:8080", {"hote.fr", "", "", "8080"});
-        accepte("https", "HTTPS://hote.fr/pml", {"hote.fr", "", "pml", "https"});
-        accepte("fragment dropped, query kept", "http://hote/pml?a=1#haut", {"hote", "", "pml?a=1"});
-        const QList<std::pair<const char *, QString>> refusees = {
-            {"ftp", "ftp://hote.fr/pml"},
-            {"empty host", "http://u:p@:8080/pml"},
-            {"unclosed IPv6 literal", "http://[::1/pml"},
-            {"header injected in the host", "http://hote\r\nX-Autre: 1/pml"},
-            {"header injected in the path", "http://hote/pml HTTP/1.1\r\nX-Autre: 1"},
-            {"no-break space in the path", QStringLiteral("http://hote/a\u00a0b")},
-            {"DEL in the path", QStringLiteral("http://hote/a\u007fb")},
-            {"port beyond 65535", "http://hote:65536/p"},
-            {"empty port", "http://hote:/p"},
-            {"port not a number", "http://hote:80a/p"},
-        };
-        for (const auto &[nom, url] : refusees)
-            QTest::newRow(nom) << url << QStringList();
+        ligne("IPv6 literal and port", "http://[::1]:8080/p", {"[::1]", "", "p", "8080"});
+        ligne("IPv6 literal, user, no port", "http://u:p@[fe80::1]/p", {"[fe80::1]", "u:p", "p"});
+        ligne("blank in the user information", "http://mon nom:pw@hote/p", {"hote", "mon nom:pw", "p"});
+        ligne("no path", "http://hote.fr:8080", {"hote.fr", "", "", "8080"});
+        ligne("https", "HTTPS://hote.fr/pml", {"hote.fr", "", "pml", "https"});
+        ligne("fragment dropped, query kept", "http://hote/pml?a=1#haut", {"hote", "", "pml?a=1"});
+        ligne("ftp", "ftp://hote.fr/pml");
+        ligne("empty host", "http://u:p@:8080/pml");
+        ligne("unclosed IPv6 literal", "http://[::1/pml");
+        ligne("header injected in the host", "http://hote\r\nX-Autre: 1/pml");
+        ligne("header injected in the path", "http://hote/pml HTTP/1.1\r\nX-Autre: 1");
+        ligne("no-break space in the path", QStringLiteral("http://hote/a\u00a0b"));
+        ligne("DEL in the path", QStringLiteral("http://hote/a\u007fb"));
+        ligne("port beyond 65535", "http://hote:65536/p");
+        ligne("empty port", "http://hote:/p");
+        ligne("port not a number", "http://hote:80a/p");
     }
     void decoupeUrl()
     {
@@ -226,8 +217,6 @@ private slots:
         ligne("garbage after the size", "3 zz\r\nabc\r\n0\r\n\r\n", {}, false, true);
         ligne("sixteen hexadecimal digits", "1" + QByteArray(15, '0') + "\r\nabc\r\n", {}, false, true);
         ligne("data longer than announced", "2\r\nabc\r\n0\r\n\r\n", "ab", false, true);
-        ligne("size line longer than any awaited", "5" + QByteArray(9000, ' ') + "\r\nhello\r\n0\r\n\r\n", {},
-              false, true);
         // Its CR counted, a line of 8 KiB is the longest awaited.
         const auto ligneDe = [](qsizetype n) {
             return QByteArray("5;").leftJustified(n - 1, 'x') + "\r\nhello\r\n0\r\n\r\n";
@@ -337,8 +326,6 @@ private slots:
         const QByteArray ucs4 = QStringEncoder(QStringConverter::Utf32BE)(texte);
         row("UTF-32 without mark", {s + ucs4}, E::Complet, 200, ucs4);
         // The size limit, however the reply arrives.
-        row("too large in one piece", {s + "<!--" + QByteArray(AssembleurRetour::tailleMax, 'x') + "-->" + e},
-            E::TropGrand, 200);
         const auto corps = [&e](qsizetype taille) {
             return "<!--" + QByteArray(taille - 7 - e.size(), 'x') + "-->" + e;
         };
@@ -415,7 +402,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, analysed);
         QFETCH(QString, reason);
-        const Document d = parse(bytes);
+        const Document d = Document::depuisOctets(bytes);
         QCOMPARE(d.estAnalyse(), analysed);
         if (!analysed)
             QVERIFY(!d.erreur().raison.isEmpty());
@@ -424,7 +411,7 @@ private slots:
     }
     void topLevelNodes()
     {
-        const Document d = parse("<?xml version=\"1.0\"?><!DOCTYPE r [<!ELEMENT r ANY>]><!--c--><?pi x?><r/>");
+        const Document d = Document::depuisOctets("<?xml version=\"1.0\"?><!DOCTYPE r [<!ELEMENT r ANY>]><!--c--><?pi x?><r/>");
         QVERIFY(d.estAnalyse());
         QStringList noms;
         for (const Xml::Noeud &n : d.noeudsDeTete())
