@@ -123,9 +123,15 @@ private slots:
         m_pair.reset();
     }
 
-    // Chunked, in pieces, slowly: a call made while the reply is awaited is ignored.
-    void reponseEnMorceaux()
+    // The request as the wholesaler receives it, every byte, in one send: a value with an accent travels as
+    // UTF-8, counted in bytes, signed over those bytes. Each request replaces the trace of the one before. The
+    // reply comes chunked, in pieces, slowly: a call made while it is awaited is ignored.
+    void requeteOctetParOctet()
     {
+        lance(QStringLiteral("3153342"));
+        compte(1, QStringLiteral("http://officine:s3cr3t@127.0.0.1/pml"), m_sim->port());
+        m_compte.adrRepart = QStringLiteral("Répartiteur Sud-Ouest");
+        m_zone->preparePourRequete();
         OptionsSimulateur &o = m_sim->options();
         o.tailleChunk = 43;
         o.morceau = 100;
@@ -133,19 +139,8 @@ private slots:
         QTimer::singleShot(40, this, [this] { lance(QStringLiteral("3153342")); });
         lance();
         QCOMPARE(m_zone->lignes(), doliprane);
-        QCOMPARE(m_sim->connexions(), 1);
+        QCOMPARE(m_sim->connexions(), 2);
         QVERIFY(m_module->echange().assembleur().chunked());
-    }
-    // The request as the wholesaler receives it, every byte, in one send: a value with an accent travels as
-    // UTF-8, counted in bytes, signed over those bytes. Each request replaces the trace of the one before.
-    void requeteOctetParOctet()
-    {
-        lance(QStringLiteral("3153342"));
-        compte(1, QStringLiteral("http://officine:s3cr3t@127.0.0.1/pml"), m_sim->port());
-        m_compte.adrRepart = QStringLiteral("Répartiteur Sud-Ouest");
-        m_zone->preparePourRequete();
-        lance();
-        QCOMPARE(m_zone->lignes(), doliprane);
         const QByteArray corps = requete().requeteXML().toUtf8();
         QVERIFY(corps.contains("Adresse=\"R\xC3\xA9partiteur Sud-Ouest\""));
         const QByteArray attendu =
