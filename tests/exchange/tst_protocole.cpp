@@ -31,11 +31,6 @@ QByteArray chunks(const QByteArray &corps, const QList<int> &tailles, const QByt
 const QByteArray entetesChunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
 const QByteArray entetesSimples = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n";
 
-Document parse(const QByteArray &bytes)
-{
-    return Document::depuisOctets(bytes);
-}
-
 } // namespace
 
 class TestProtocole : public QObject {
@@ -46,38 +41,34 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QStringList>("parties"); // host, user information, path[, port]; none when refused
 
-        const auto accepte = [](const char *nom, const QString &url, const QStringList &parties) {
+        const auto ligne = [](const char *nom, const QString &url, const QStringList &parties = {}) {
             QTest::newRow(nom) << url << parties;
         };
-        accepte("prefix in capitals, two-level path", "HTTP://Serveur.fr/pml/info.php",
+        ligne("prefix in capitals, two-level path", "HTTP://Serveur.fr/pml/info.php",
                 {"Serveur.fr", "", "pml/info.php"});
-        accepte("user information and port", "http://officine:s3cr3t@hote.fr:65535/pml",
+        ligne("user information and port", "http://officine:s3cr3t@hote.fr:65535/pml",
                 {"hote.fr", "officine:s3cr3t", "pml", "65535"});
-        accepte("user information ends at the last @", "http://a@b@hote/x", {"hote", "a@b", "x"});
-        accepte("percent-encoded password", "http://officine:p%40ss%2Fw%3Ad@hote/x",
+        ligne("user information ends at the last @", "http://a@b@hote/x", {"hote", "a@b", "x"});
+        ligne("percent-encoded password", "http://officine:p%40ss%2Fw%3Ad@hote/x",
                 {"hote", "officine:p@ss/w:d", "x"});
-        accepte("encoded blank, lone percent", "http://u:mot%20de%20passe%@hote/x",
+        ligne("encoded blank, lone percent", "http://u:mot%20de%20passe%@hote/x",
                 {"hote", "u:mot de passe%", "x"});
-        accepte("IPv6 literal and port", "http://[::1]:8080/p", {"[::1]", "", "p", "8080"});
-        accepte("IPv6 literal, user, no port", "http://u:p@[fe80::1]/p", {"[fe80::1]", "u:p", "p"});
-        accepte("blank in the user information", "http://mon nom:pw@hote/p", {"hote", "mon nom:pw", "p"});
-        accepte("no path", "http://hote.fr:8080", {"hote.fr", "", "", "8080"});
-        accepte("https", "HTTPS://hote.fr/pml", {"hote.fr", "", "pml", "https"});
-        accepte("fragment dropped, query kept", "http://hote/pml?a=1#haut", {"hote", "", "pml?a=1"});
-        const QList<std::pair<const char *, QString>> refusees = {
-            {"ftp", "ftp://hote.fr/pml"},
-            {"empty host", "http://u:p@:8080/pml"},
-            {"unclosed IPv6 literal", "http://[::1/pml"},
-            {"header injected in the host", "http://hote\r\nX-Autre: 1/pml"},
-            {"header injected in the path", "http://hote/pml HTTP/1.1\r\nX-Autre: 1"},
-            {"no-break space in the path", QStringLiteral("http://hote/a\u00a0b")},
-            {"DEL in the path", QStringLiteral("http://hote/a\u007fb")},
-            {"port beyond 65535", "http://hote:65536/p"},
-            {"empty port", "http://hote:/p"},
-            {"port not a number", "http://hote:80a/p"},
-        };
-        for (const auto &[nom, url] : refusees)
-            QTest::newRow(nom) << url << QStringList();
+        ligne("IPv6 literal and port", "http://[::1]:8080/p", {"[::1]", "", "p", "8080"});
+        ligne("IPv6 literal, user, no port", "http://u:p@[fe80::1]/p", {"[fe80::1]", "u:p", "p"});
+        ligne("blank in the user information", "http://mon nom:pw@hote/p", {"hote", "mon nom:pw", "p"});
+        ligne("no path", "http://hote.fr:8080", {"hote.fr", "", "", "8080"});
+        ligne("https", "HTTPS://hote.fr/pml", {"hote.fr", "", "pml", "https"});
+        ligne("fragment dropped, query kept", "http://hote/pml?a=1#haut", {"hote", "", "pml?a=1"});
+        ligne("ftp", "ftp://hote.fr/pml");
+        ligne("empty host", "http://u:p@:8080/pml");
+        ligne("unclosed IPv6 literal", "http://[::1/pml");
+        ligne("header injected in the host", "http://hote\r\nX-Autre: 1/pml");
+        ligne("header injected in the path", "http://hote/pml HTTP/1.1\r\nX-Autre: 1");
+        ligne("no-break space in the path", QStringLiteral("http://hote/a\u00a0b"));
+        ligne("DEL in the path", QStringLiteral("http://hote/a\u007fb"));
+        ligne("port beyond 65535", "http://hote:65536/p");
+        ligne("empty port", "http://hote:/p");
+        ligne("port not a number", "http://hote:80a/p");
     }
     void decoupeUrl()
     {
@@ -106,6 +97,7 @@ private slots:
         const QString https = QStringLiteral("https://pml.repartiteur.fr/pml");
         const QStringList tous{"http_proxy=http://p-http:3128", "https_proxy=p-https:8080",
                                "HTTPS_PROXY=p-autre:1"};
+        const auto plus = [&tous](const char *variable) { return tous + QStringList{variable}; };
         const auto ligne = [](const char *nom, const QString &url, const QString &reglage, const QStringList &env,
                               const QString &proxy) { QTest::newRow(nom) << url << reglage << env << proxy; };
         ligne("http address, http_proxy", http, "", tous, "p-http:3128:");
@@ -115,13 +107,13 @@ private slots:
         ligne("http_proxy does not carry https", https, "", {"http_proxy=http://p:1"}, "");
         ligne("user information decoded", http, "", {"http_proxy=http://moi:p%40ss@p:3128/"}, "p:3128:moi:p@ss");
         ligne("no_proxy, the domain and below", http, "",
-              tous + QStringList{"no_proxy=autre.fr, .repartiteur.fr"}, "");
-        ligne("no_proxy, another domain", http, "", tous + QStringList{"no_proxy=repartiteur.fr.evil"},
+              plus("no_proxy=autre.fr, .repartiteur.fr"), "");
+        ligne("no_proxy, another domain", http, "", plus("no_proxy=repartiteur.fr.evil"),
               "p-http:3128:");
-        ligne("NO_PROXY in capitals", http, "", tous + QStringList{"NO_PROXY=pml.repartiteur.fr"}, "");
-        ligne("no_proxy, everything", https, "", tous + QStringList{"no_proxy=*"}, "");
-        ligne("no_proxy, a network", "http://10.1.2.3/pml", "", tous + QStringList{"no_proxy=10.0.0.0/8"}, "");
-        ligne("no_proxy, another network", "http://11.1.2.3/pml", "", tous + QStringList{"no_proxy=10.0.0.0/8"},
+        ligne("NO_PROXY in capitals", http, "", plus("NO_PROXY=pml.repartiteur.fr"), "");
+        ligne("no_proxy, everything", https, "", plus("no_proxy=*"), "");
+        ligne("no_proxy, a network", "http://10.1.2.3/pml", "", plus("no_proxy=10.0.0.0/8"), "");
+        ligne("no_proxy, another network", "http://11.1.2.3/pml", "", plus("no_proxy=10.0.0.0/8"),
               "p-http:3128:");
         ligne("loopback address", "http://127.3.2.1:8080/pml", "", tous, "");
         ligne("localhost", "http://LocalHost/pml", "", tous, "");
@@ -149,17 +141,15 @@ private slots:
             vu = QStringLiteral("%1:%2:%3").arg(choix.proxy->hote).arg(choix.proxy->port).arg(choix.proxy->ident);
         QCOMPARE(vu, proxy);
     }
-    void requeteOctetParOctet()
+    // A credential only when the address holds one, on one line however long. Through an HTTP proxy, only the
+    // request line changes, and the proxy's own credential comes after it.
+    void requete()
     {
         QVERIFY(!Http::requete({"h", "", ""}, "E", "<a/>").contains("Authorization"));
         // Beyond 57 bytes, MIME-style Base64 would break the line and end the header early.
         const QByteArray ident = QByteArray(40, 'u') + ':' + QByteArray(40, 'p');
         QVERIFY(Http::requete({"h", QString::fromLatin1(ident), "p"}, "E", "<a/>")
                     .contains("\r\nAuthorization: Basic " + ident.toBase64() + "\r\nHost: h\r\n"));
-    }
-    // Through an HTTP proxy, only the request line changes, and the proxy's own credential comes after it.
-    void requeteParUnProxy()
-    {
         const Http::Proxy proxy{"p", 3128, "moi:p@ss"};
         for (const QString &url :
              {QStringLiteral("http://u:pw@[::1]:8080/pml?x=1"), QStringLiteral("http://hote/")}) {
@@ -226,8 +216,6 @@ private slots:
         ligne("garbage after the size", "3 zz\r\nabc\r\n0\r\n\r\n", {}, false, true);
         ligne("sixteen hexadecimal digits", "1" + QByteArray(15, '0') + "\r\nabc\r\n", {}, false, true);
         ligne("data longer than announced", "2\r\nabc\r\n0\r\n\r\n", "ab", false, true);
-        ligne("size line longer than any awaited", "5" + QByteArray(9000, ' ') + "\r\nhello\r\n0\r\n\r\n", {},
-              false, true);
         // Its CR counted, a line of 8 KiB is the longest awaited.
         const auto ligneDe = [](qsizetype n) {
             return QByteArray("5;").leftJustified(n - 1, 'x') + "\r\nhello\r\n0\r\n\r\n";
@@ -337,8 +325,6 @@ private slots:
         const QByteArray ucs4 = QStringEncoder(QStringConverter::Utf32BE)(texte);
         row("UTF-32 without mark", {s + ucs4}, E::Complet, 200, ucs4);
         // The size limit, however the reply arrives.
-        row("too large in one piece", {s + "<!--" + QByteArray(AssembleurRetour::tailleMax, 'x') + "-->" + e},
-            E::TropGrand, 200);
         const auto corps = [&e](qsizetype taille) {
             return "<!--" + QByteArray(taille - 7 - e.size(), 'x') + "-->" + e;
         };
@@ -415,7 +401,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, analysed);
         QFETCH(QString, reason);
-        const Document d = parse(bytes);
+        const Document d = Document::depuisOctets(bytes);
         QCOMPARE(d.estAnalyse(), analysed);
         if (!analysed)
             QVERIFY(!d.erreur().raison.isEmpty());
@@ -424,7 +410,7 @@ private slots:
     }
     void topLevelNodes()
     {
-        const Document d = parse("<?xml version=\"1.0\"?><!DOCTYPE r [<!ELEMENT r ANY>]><!--c--><?pi x?><r/>");
+        const Document d = Document::depuisOctets("<?xml version=\"1.0\"?><!DOCTYPE r [<!ELEMENT r ANY>]><!--c--><?pi x?><r/>");
         QVERIFY(d.estAnalyse());
         QStringList noms;
         for (const Xml::Noeud &n : d.noeudsDeTete())

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTimer>
 
 #ifdef Q_OS_WIN
@@ -53,8 +52,8 @@ public:
                 ++connexions;
                 c->setParent(this);
                 connect(c, &QTcpSocket::readyRead, this, [this, c] {
-                    m_recu += c->readAll();
-                    if (!m_joue && m_recu.endsWith("</CSRP_ENVELOPPE>\r\n")) {
+                    recu += c->readAll();
+                    if (!m_joue && recu.endsWith("</CSRP_ENVELOPPE>\r\n")) {
                         m_joue = true;
                         m_script(c);
                     }
@@ -66,11 +65,11 @@ public:
     }
     quint16 port() const { return m_serveur.serverPort(); }
     int connexions = 0;
+    QByteArray recu;
 
 private:
     QTcpServer m_serveur;
     Script m_script;
-    QByteArray m_recu;
     bool m_joue = false;
 };
 
@@ -124,9 +123,15 @@ private slots:
         m_pair.reset();
     }
 
-    // Chunked, in pieces, slowly: a call made while the reply is awaited is ignored.
-    void reponseEnMorceaux()
+    // The request as the wholesaler receives it, every byte, in one send: a value with an accent travels as
+    // UTF-8, counted in bytes, signed over those bytes. Each request replaces the trace of the one before. The
+    // reply comes chunked, in pieces, slowly: a call made while it is awaited is ignored.
+    void requeteOctetParOctet()
     {
+        lance(QStringLiteral("3153342"));
+        compte(1, QStringLiteral("http://officine:s3cr3t@127.0.0.1/pml"), m_sim->port());
+        m_compte.adrRepart = QStringLiteral("Répartiteur Sud-Ouest");
+        m_zone->preparePourRequete();
         OptionsSimulateur &o = m_sim->options();
         o.tailleChunk = 43;
         o.morceau = 100;
@@ -134,19 +139,8 @@ private slots:
         QTimer::singleShot(40, this, [this] { lance(QStringLiteral("3153342")); });
         lance();
         QCOMPARE(m_zone->lignes(), doliprane);
-        QCOMPARE(m_sim->connexions(), 1);
+        QCOMPARE(m_sim->connexions(), 2);
         QVERIFY(m_module->echange().assembleur().chunked());
-    }
-    // The request as the wholesaler receives it, every byte, in one send: a value with an accent travels as
-    // UTF-8, counted in bytes, signed over those bytes. Each request replaces the trace of the one before.
-    void requeteOctetParOctet()
-    {
-        lance(QStringLiteral("3153342"));
-        compte(1, QStringLiteral("http://officine:s3cr3t@127.0.0.1/pml"), m_sim->port());
-        m_compte.adrRepart = QStringLiteral("Répartiteur Sud-Ouest");
-        m_zone->preparePourRequete();
-        lance();
-        QCOMPARE(m_zone->lignes(), doliprane);
         const QByteArray corps = requete().requeteXML().toUtf8();
         QVERIFY(corps.contains("Adresse=\"R\xC3\xA9partiteur Sud-Ouest\""));
         const QByteArray attendu =
@@ -164,8 +158,7 @@ private slots:
         zone.preparePourRequete();
         ModPharmaML module(zone);
         module.PML_EnvoieUneRequete(QStringLiteral("3582910,1"), m_compte);
-        QCOMPARE(zone.lignes(), QStringList({doliprane[0], QString(doliprane[1]).replace("(1)", "(2)"),
-                                             QString(doliprane[2]).replace("(1)", "(2)")}));
+        QCOMPARE(zone.lignes().join(u'\n'), doliprane.join(u'\n').replace("(1)", "(2)"));
         QVERIFY(m_sim->dernierRecu().startsWith("POST /pml2 HTTP/1.1\r\n"));
     }
     void traceImpossibleNArretePasLEnvoi()
@@ -206,7 +199,7 @@ private slots:
         QFETCH(QString, valeur);
         QFETCH(QString, message);
         const AdresseInjoignable ferme(QStringLiteral("refused"));
-        regle(cle, valeur.isNull() ? valeur : QString(valeur).replace(QLatin1String("PORT_FERME"), QString::number(ferme.port)));
+        regle(cle, valeur.replace(QLatin1String("PORT_FERME"), QString::number(ferme.port)));
         lance();
         QCOMPARE(m_zone->lignes(), erreur(message));
         QTest::qWait(20);
@@ -244,19 +237,13 @@ private slots:
     // never answers is reported as the wait's end.
     void portParDefaut()
     {
-        QByteArray demande;
-        QTcpServer mandataire;
-        QVERIFY(mandataire.listen(QHostAddress::LocalHost));
-        connect(&mandataire, &QTcpServer::newConnection, this, [&] {
-            QTcpSocket *c = mandataire.nextPendingConnection();
-            connect(c, &QTcpSocket::readyRead, this, [&demande, c] { demande += c->readAll(); });
-        });
-        m_compte.proxy = QStringLiteral("http://127.0.0.1:%1").arg(mandataire.serverPort());
+        m_pair = std::make_unique<PairScripte>([](QTcpSocket *) {});
+        m_compte.proxy = QStringLiteral("http://127.0.0.1:%1").arg(m_pair->port());
         m_compte.urlRepart = QStringLiteral("http://pml.exemple.fr/pml");
         m_compte.portRepart.reset();
         m_module->setDelaiAttente(300ms);
         lance();
-        QVERIFY2(demande.startsWith("POST http://pml.exemple.fr/pml HTTP/1.1\r\n"), demande.constData());
+        QVERIFY2(m_pair->recu.startsWith("POST http://pml.exemple.fr/pml HTTP/1.1\r\n"), m_pair->recu.constData());
         QCOMPARE(m_zone->lignes(), erreur(delaiDepasse));
     }
     void secours_data()
@@ -370,8 +357,7 @@ private slots:
     {
         m_sim->options().delaiMs = 100;
         QTimer::singleShot(30, this, [this] { m_module.reset(); });
-        ModPharmaML *module = m_module.get();
-        module->PML_EnvoieUneRequete(QStringLiteral("3582910,1"), m_compte);
+        lance();
         QVERIFY(!m_module);
         QTest::qWait(200); // the reply arriving now finds nobody to hand it to
         QVERIFY(m_zone->lignes().isEmpty());
@@ -516,9 +502,7 @@ private slots:
                                    lignes +
                                    "</REP_INFO_PRODUIT></CORPS></MESSAGE_REPARTITEUR>"
                                    "</CORPS></CSRP_ENVELOPPE>";
-        m_pair = std::make_unique<PairScripte>(envoie(entetes + reponse));
-        compte(1, QStringLiteral("http://127.0.0.1/pml"), m_pair->port(), QStringLiteral("4083"));
-        lance(cip);
+        echange(envoie(entetes + reponse), 5s, cip);
         QCOMPARE(m_zone->lignes(), ecran);
     }
     // A folder in place of the settings file: every value reads as its default, as without a file, so the
@@ -555,14 +539,14 @@ private slots:
 
 private:
     // One exchange against a peer playing `script`; the time it took.
-    qint64 echange(const Script &script, std::chrono::milliseconds delai)
+    qint64 echange(const Script &script, std::chrono::milliseconds delai, const QString &cip = QStringLiteral("3582910"))
     {
         m_pair = std::make_unique<PairScripte>(script);
         compte(1, QStringLiteral("http://127.0.0.1/pml"), m_pair->port(), QStringLiteral("4083"));
         m_module->setDelaiAttente(delai);
         QElapsedTimer chrono;
         chrono.start();
-        lance();
+        lance(cip);
         return chrono.elapsed();
     }
 
