@@ -45,14 +45,14 @@ private slots:
             QTest::newRow(nom) << url << parties;
         };
         ligne("prefix in capitals, two-level path", "HTTP://Serveur.fr/pml/info.php",
-                {"Serveur.fr", "", "pml/info.php"});
+              {"Serveur.fr", "", "pml/info.php"});
         ligne("user information and port", "http://officine:s3cr3t@hote.fr:65535/pml",
-                {"hote.fr", "officine:s3cr3t", "pml", "65535"});
+              {"hote.fr", "officine:s3cr3t", "pml", "65535"});
         ligne("user information ends at the last @", "http://a@b@hote/x", {"hote", "a@b", "x"});
         ligne("percent-encoded password", "http://officine:p%40ss%2Fw%3Ad@hote/x",
-                {"hote", "officine:p@ss/w:d", "x"});
+              {"hote", "officine:p@ss/w:d", "x"});
         ligne("encoded blank, lone percent", "http://u:mot%20de%20passe%@hote/x",
-                {"hote", "u:mot de passe%", "x"});
+              {"hote", "u:mot de passe%", "x"});
         ligne("IPv6 literal and port", "http://[::1]:8080/p", {"[::1]", "", "p", "8080"});
         ligne("IPv6 literal, user, no port", "http://u:p@[fe80::1]/p", {"[fe80::1]", "u:p", "p"});
         ligne("blank in the user information", "http://mon nom:pw@hote/p", {"hote", "mon nom:pw", "p"});
@@ -98,18 +98,18 @@ private slots:
         const QStringList tous{"http_proxy=http://p-http:3128", "https_proxy=p-https:8080",
                                "HTTPS_PROXY=p-autre:1"};
         const auto plus = [&tous](const char *variable) { return tous + QStringList{variable}; };
-        const auto ligne = [](const char *nom, const QString &url, const QString &reglage, const QStringList &env,
+        const auto ligne = [](const char *nom, const QString &url, const QString &reglage,
+                              const QStringList &env,
                               const QString &proxy) { QTest::newRow(nom) << url << reglage << env << proxy; };
         ligne("http address, http_proxy", http, "", tous, "p-http:3128:");
         ligne("https address, https_proxy, no scheme", https, "", tous, "p-https:8080:");
         ligne("HTTPS_PROXY in capitals", https, "", {"HTTPS_PROXY=p-autre"}, "p-autre:1080:");
         ligne("HTTP_PROXY in capitals is never read", http, "", {"HTTP_PROXY=http://p:1"}, "");
         ligne("http_proxy does not carry https", https, "", {"http_proxy=http://p:1"}, "");
-        ligne("user information decoded", http, "", {"http_proxy=http://moi:p%40ss@p:3128/"}, "p:3128:moi:p@ss");
-        ligne("no_proxy, the domain and below", http, "",
-              plus("no_proxy=autre.fr, .repartiteur.fr"), "");
-        ligne("no_proxy, another domain", http, "", plus("no_proxy=repartiteur.fr.evil"),
-              "p-http:3128:");
+        ligne("user information decoded", http, "", {"http_proxy=http://moi:p%40ss@p:3128/"},
+              "p:3128:moi:p@ss");
+        ligne("no_proxy, the domain and below", http, "", plus("no_proxy=autre.fr, .repartiteur.fr"), "");
+        ligne("no_proxy, another domain", http, "", plus("no_proxy=repartiteur.fr.evil"), "p-http:3128:");
         ligne("no_proxy, a domain without its dot", http, "", plus("no_proxy=repartiteur.fr"), "");
         ligne("no_proxy, not a domain boundary", http, "", plus("no_proxy=partiteur.fr"), "p-http:3128:");
         ligne("NO_PROXY in capitals", http, "", plus("NO_PROXY=pml.repartiteur.fr"), "");
@@ -126,7 +126,8 @@ private slots:
               "p-reglage:81:");
         ligne("aucun", http, " AUCUN ", tous, "");
         ligne("setting not an HTTP proxy", http, "socks5://p:1080", tous, "invalid Proxy");
-        ligne("environment not an HTTP proxy", https, "", {"https_proxy=https://p:443"}, "invalid https_proxy");
+        ligne("environment not an HTTP proxy", https, "", {"https_proxy=https://p:443"},
+              "invalid https_proxy");
     }
     void choixProxy()
     {
@@ -140,7 +141,10 @@ private slots:
         const Http::ChoixProxy choix = Http::choisitProxy(*Http::decoupeUrl(url), reglage, env);
         QString vu = choix.invalide.isEmpty() ? QString() : QStringLiteral("invalid ") + choix.invalide;
         if (choix.proxy)
-            vu = QStringLiteral("%1:%2:%3").arg(choix.proxy->hote).arg(choix.proxy->port).arg(choix.proxy->ident);
+            vu = QStringLiteral("%1:%2:%3")
+                     .arg(choix.proxy->hote)
+                     .arg(choix.proxy->port)
+                     .arg(choix.proxy->ident);
         QCOMPARE(vu, proxy);
     }
     // A credential only when the address holds one, on one line however long. Through an HTTP proxy, only the
@@ -160,12 +164,13 @@ private slots:
             const QByteArray mandate = Http::requete(u, "E", "<a/>", &proxy);
             const QByteArray ligne = url.contains(u'[') ? "POST http://[::1]:8080/pml?x=1 HTTP/1.1\r\n"
                                                         : "POST http://hote/ HTTP/1.1\r\n";
-            QCOMPARE(mandate, ligne + "Proxy-Authorization: Basic " + QByteArray("moi:p@ss").toBase64() + "\r\n" +
-                                  direct.mid(direct.indexOf('\n') + 1));
+            QCOMPARE(mandate, ligne + "Proxy-Authorization: Basic " + QByteArray("moi:p@ss").toBase64() +
+                                  "\r\n" + direct.mid(direct.indexOf('\n') + 1));
         }
         const Http::UrlRepartiteur u = *Http::decoupeUrl(u"https://[::1]/pml");
         QVERIFY(Http::requete(u, "E", "<a/>").contains("\r\nHost: [::1]\r\n"));
-        QCOMPARE(Http::tunnel(u, 443, {"p", 3128, ""}), "CONNECT [::1]:443 HTTP/1.1\r\nHost: [::1]:443\r\n\r\n");
+        QCOMPARE(Http::tunnel(u, 443, {"p", 3128, ""}),
+                 "CONNECT [::1]:443 HTTP/1.1\r\nHost: [::1]:443\r\n\r\n");
     }
     // The status from the status line alone, and whether chunked coding is the last one applied.
     void entetes_data()
@@ -206,8 +211,8 @@ private slots:
         const auto ligne = [](const char *nom, const QByteArray &fil, const QByteArray &donnees, bool termine,
                               bool malforme) { QTest::newRow(nom) << fil << donnees << termine << malforme; };
 
-        ligne("sizes in both cases", "a\r\n0123456789\r\nB\r\nabcdefghijk\r\n0\r\n\r\n", "0123456789abcdefghijk",
-              true, false);
+        ligne("sizes in both cases", "a\r\n0123456789\r\nB\r\nabcdefghijk\r\n0\r\n\r\n",
+              "0123456789abcdefghijk", true, false);
         ligne("extensions and trailers",
               "5;name=\"va;lue\"\r\nhello\r\n1 ; x\r\n!\r\n0;fin=1\r\nX-Controle: ok\r\n\r\n", "hello!", true,
               false);
@@ -241,7 +246,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("fil");
         QTest::newRow("plain") << entetesSimples + enveloppe;
-        QTest::newRow("chunked, end tag across chunks") << entetesChunked + chunks(enveloppe, {40, 60, 20, 9});
+        QTest::newRow("chunked, end tag across chunks")
+            << entetesChunked + chunks(enveloppe, {40, 60, 20, 9});
         QTest::newRow("interim reply first") << "HTTP/1.1 100 Continue\r\n\r\n" + entetesSimples + enveloppe;
     }
     // However the reply is cut, it completes exactly once, at the end tag.
@@ -288,16 +294,16 @@ private slots:
 
         // What follows the end tag, in the same chunk or after it, is dropped.
         row("plain, text after the end tag", {s + e + "\nreste"}, E::Complet, 200, e);
-        row("chunk size broken after the end tag", {c + chunks(e, {int(e.size())}, "zz\r\n")}, E::Complet, 200,
-            e);
+        row("chunk size broken after the end tag", {c + chunks(e, {int(e.size())}, "zz\r\n")}, E::Complet,
+            200, e);
         row("interim replies, then 401",
             {"HTTP/1.1 100 Continue\r\n\r\n",
              "HTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\nHTTP/1.1 401 Unauthorized\r\n\r\n"},
             E::ErreurHttp, 401);
         row("endless interim replies", {QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(43000)},
             E::TropGrand, 0);
-        row("HTTP error cut in its status line", {"HTTP/1.1 401 Unauth", "orized\r\nContent-Length: 0\r\n\r\n"},
-            E::ErreurHttp, 401);
+        row("HTTP error cut in its status line",
+            {"HTTP/1.1 401 Unauth", "orized\r\nContent-Length: 0\r\n\r\n"}, E::ErreurHttp, 401);
         // An end tag inside an unfinished header block is not a reply.
         row("end tag in unfinished headers", {"HTTP/1.1 200 OK\r\nX-Note: </CSRP_ENVELOPPE>\r\n", "\r\n", e},
             E::Complet, 200, e);
@@ -311,7 +317,8 @@ private slots:
         row("length of nothing", {"HTTP/1.1 200 OK\r\ncontent-length:  0\r\n\r\n"}, E::Complet, 200);
         row("last chunk", {c + chunks(page, {10, 21}, "0\r\n"), "\r\n"}, E::Complet, 200, page);
         row("chunked overrides a length",
-            {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks(page, {31})},
+            {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n" +
+             chunks(page, {31})},
             E::Complet, 200, page);
         row("close after a reply without length", {s + page, ""}, E::Complet, 200, page);
         row("close before the announced length", {longueur + page.left(9), ""}, E::EnCours, 200);
@@ -321,8 +328,8 @@ private slots:
         row("prefixed end tag", {s + prefixee.left(50), prefixee.mid(50) + "x"}, E::Complet, 200, prefixee);
         row("not the end tag", {s + "<a></XCSRP_ENVELOPPE></:CSRP_ENVELOPPE>"}, E::EnCours, 200);
         const QString texte = QString::fromLatin1(e).replace("UTF-8", "UTF-16");
-        const QByteArray utf16 =
-            QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(texte.utf16()), texte.size() * 2);
+        const QByteArray utf16 = QByteArray("\xff\xfe") +
+                                 QByteArray(reinterpret_cast<const char *>(texte.utf16()), texte.size() * 2);
         row("UTF-16 end tag", {c + chunks(utf16, {int(utf16.size())}, "")}, E::Complet, 200, utf16);
         const QByteArray ucs4 = QStringEncoder(QStringConverter::Utf32BE)(texte);
         row("UTF-32 without mark", {s + ucs4}, E::Complet, 200, ucs4);
@@ -331,8 +338,8 @@ private slots:
             return "<!--" + QByteArray(taille - 7 - e.size(), 'x') + "-->" + e;
         };
         const QByteArray limite = corps(AssembleurRetour::tailleMax);
-        row("a body of the size limit, in two arrivals", {s + limite.first(99), limite.sliced(99)}, E::Complet,
-            200, limite);
+        row("a body of the size limit, in two arrivals", {s + limite.first(99), limite.sliced(99)},
+            E::Complet, 200, limite);
         row("a body one byte over", {s + corps(AssembleurRetour::tailleMax + 1)}, E::TropGrand, 200);
     }
     void arrivees()
@@ -349,14 +356,15 @@ private slots:
         QCOMPARE(a.retour(), retour);
         QCOMPARE(a.recu().isEmpty(), etat != AssembleurRetour::Etat::EnCours);
     }
-    // Validity against the inline definition only, nothing external, and bounds: entity bombs and documents whose
-    // tree alone would take too long or too much memory to build. An empty reason is the parser's own.
+    // Validity against the inline definition only, nothing external, and bounds: entity bombs and documents
+    // whose tree alone would take too long or too much memory to build. An empty reason is the parser's own.
     void acceptance_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("analysed");
         QTest::addColumn<QString>("reason");
-        const auto row = [](const char *name, const QByteArray &bytes, bool analysed, const char *reason = "") {
+        const auto row = [](const char *name, const QByteArray &bytes, bool analysed,
+                            const char *reason = "") {
             QTest::newRow(name) << bytes << analysed << QString::fromLatin1(reason);
         };
         const QByteArray dtd =
@@ -369,12 +377,14 @@ private slots:
             "<LIGNE Num_Ligne=\"1\" Type_Codification=\"CIP39\" Code_Produit=\"3582910\" Designation=\"D\">" +
             prix.repeated(10) + "<DISPO/></LIGNE>";
         row("fifty lines of ten prices", "<a>" + ligne.repeated(50) + "</a>", true);
-        row("external DTD by path", "<!DOCTYPE a SYSTEM \"/etc/hostname\"><a/>", false, "External DTD refused");
+        row("external DTD by path", "<!DOCTYPE a SYSTEM \"/etc/hostname\"><a/>", false,
+            "External DTD refused");
         row("external entity declared only",
             "<!DOCTYPE a [<!ENTITY s SYSTEM \"file:///etc/passwd\"><!ELEMENT a ANY>]><a/>", false,
             "External entity refused");
         row("unparsed entity",
-            "<!DOCTYPE a [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u.bin\" NDATA n><!ELEMENT a ANY>]><a/>",
+            "<!DOCTYPE a [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u.bin\" NDATA n><!ELEMENT a "
+            "ANY>]><a/>",
             false, "External entity refused");
         // One large entity referenced many times: little input, gigabytes once expanded.
         const QByteArray big = "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(20000, 'a') +
@@ -412,7 +422,8 @@ private slots:
     }
     void topLevelNodes()
     {
-        const Document d = Document::depuisOctets("<?xml version=\"1.0\"?><!DOCTYPE r [<!ELEMENT r ANY>]><!--c--><?pi x?><r/>");
+        const Document d = Document::depuisOctets(
+            "<?xml version=\"1.0\"?><!DOCTYPE r [<!ELEMENT r ANY>]><!--c--><?pi x?><r/>");
         QVERIFY(d.estAnalyse());
         QStringList noms;
         for (const Xml::Noeud &n : d.noeudsDeTete())

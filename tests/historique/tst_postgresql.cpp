@@ -46,8 +46,8 @@ private slots:
     {
         const QString a = dossierProgramme("comptoir1", m_serveur->url());
         const QString b = dossierProgramme("comptoir2", m_serveur->url());
-        const QList<std::pair<QString, ReponseEnregistree>> comptoirs{{a, reponse("3582910", Etat::Disponible)},
-                                                                       {b, reponse("3400892", Etat::NonDisponible)}};
+        const QList<std::pair<QString, ReponseEnregistree>> comptoirs{
+            {a, reponse("3582910", Etat::Disponible)}, {b, reponse("3400892", Etat::NonDisponible)}};
         for (const auto &[dossier, enregistree] : comptoirs) {
             FichierINI::setRepertoireProgramme(dossier);
             Historique historique;
@@ -64,13 +64,15 @@ private slots:
             QCOMPARE(lue.ouvre(), QString());
             const auto lues = lue.cherche({});
             QVERIFY(lues && lues->size() == 2);
-            QCOMPARE(lues->first().codeDemande + u' ' + lues->last().codeDemande, QStringLiteral("3400892 3582910"));
+            QCOMPARE(lues->first().codeDemande + u' ' + lues->last().codeDemande,
+                     QStringLiteral("3400892 3582910"));
             const auto ruptures = lue.ruptures(0, 1);
             QVERIFY(ruptures && ruptures->size() == 1);
             QCOMPARE(ruptures->first().motifs, QStringList{"Manque rayon"});
         }
         QProcess commande;
-        commande.start(QStringLiteral(SOLVARIN_BINARY_DIR "/bin/solvarin-query"), {"--historique", a, "3400892"});
+        commande.start(QStringLiteral(SOLVARIN_BINARY_DIR "/bin/solvarin-query"),
+                       {"--historique", a, "3400892"});
         QVERIFY(commande.waitForFinished(30000));
         QCOMPARE(commande.exitCode(), 0);
         const QList<QByteArray> lignes = commande.readAllStandardOutput().split('\n');
@@ -80,7 +82,9 @@ private slots:
 
     void motDePasseRefuseSansLeMontrer()
     {
-        dossierProgramme("refuse", QStringLiteral("postgresql://solvarin:mauvais-secret@127.0.0.1:%1/postgres").arg(m_serveur->port));
+        dossierProgramme("refuse",
+                         QStringLiteral("postgresql://solvarin:mauvais-secret@127.0.0.1:%1/postgres")
+                             .arg(m_serveur->port));
         BaseHistorique base(*ParametresHistorique::lis());
         const QString erreur = base.ouvre();
         QVERIFY(!erreur.isEmpty());

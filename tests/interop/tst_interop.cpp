@@ -19,7 +19,8 @@ const QString certificatRefuse = QStringLiteral("Certificat du répartiteur refu
 const QString motDePasse = QStringLiteral("p@ss/mot de passe");
 
 // "<login>" for squid's login rules in its configuration.
-QString regleLogin(const QString &dossier) {
+QString regleLogin(const QString &dossier)
+{
     return QStringLiteral("auth_param basic program /usr/lib/squid/basic_ncsa_auth %1/passwd\n"
                           "auth_param basic realm Solvarin\n"
                           "acl connectes proxy_auth REQUIRED\n"
@@ -28,14 +29,16 @@ QString regleLogin(const QString &dossier) {
 }
 
 // The text with each name of a port replaced by its number.
-QString ports(QString texte, const QMap<QString, quint16> &numeros) {
+QString ports(QString texte, const QMap<QString, quint16> &numeros)
+{
     for (auto it = numeros.cbegin(); it != numeros.cend(); ++it)
         texte.replace(it.key(), QString::number(it.value()));
     return texte;
 }
 
 // A password file line "user:hash" as nginx and squid read it.
-QString ecritMotDePasse(const QString &fichier, const QString &utilisateur, const QString &secret) {
+QString ecritMotDePasse(const QString &fichier, const QString &utilisateur, const QString &secret)
+{
     QProcess p;
     p.start(QStringLiteral("openssl"), {QStringLiteral("passwd"), QStringLiteral("-1"), secret});
     if (!p.waitForFinished(10000) || p.exitCode() != 0)
@@ -50,7 +53,8 @@ QString ecritMotDePasse(const QString &fichier, const QString &utilisateur, cons
 // A proxy that opens every tunnel asked of it, as a company proxy allowing the wholesaler's port does.
 class Tunnel : public QObject {
 public:
-    Tunnel() {
+    Tunnel()
+    {
         connect(&m_serveur, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *client = m_serveur.nextPendingConnection())
                 ouvre(client);
@@ -61,7 +65,8 @@ public:
     QByteArray demande; // the CONNECT request received
 
 private:
-    void ouvre(QTcpSocket *client) {
+    void ouvre(QTcpSocket *client)
+    {
         client->setParent(this);
         auto *cible = new QTcpSocket(this);
         connect(client, &QTcpSocket::readyRead, this, [this, client, cible] {
@@ -89,11 +94,13 @@ private:
 class TestInterop : public BancEchange {
     Q_OBJECT
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         QVERIFY(m_sim.ecoute());
         m_raisonCertificats = certificatsEssai(m_nginx.dossier());
-        if (m_raisonCertificats.isEmpty() && !m_simTls.chiffre(m_nginx.fichier(QStringLiteral("serveur.pem")),
-                                                               m_nginx.fichier(QStringLiteral("serveur.key"))))
+        if (m_raisonCertificats.isEmpty() &&
+            !m_simTls.chiffre(m_nginx.fichier(QStringLiteral("serveur.pem")),
+                              m_nginx.fichier(QStringLiteral("serveur.key"))))
             m_raisonCertificats = QStringLiteral("the simulator cannot read the test certificate");
         if (m_raisonCertificats.isEmpty())
             QVERIFY(m_simTls.ecoute());
@@ -116,14 +123,16 @@ private slots:
                                         QStringLiteral("user nobody nogroup;"), m_portNginx);
     }
 
-    void init() {
+    void init()
+    {
         prepare();
         m_module->setDelaiAttente(5s); // only a failure waits that long
     }
 
     void cleanup() { libere(); }
 
-    void nginx_data() {
+    void nginx_data()
+    {
         QTest::addColumn<QString>("url"); // PORT_NGINX its plain port, PORT_TLS its TLS one
         QTest::addColumn<Reglages>("reglages");
         QTest::addColumn<int>("chunks"); // the simulator's chunk size, 0 for a length
@@ -140,13 +149,15 @@ private slots:
         QTest::newRow("login, password as written")
             << "http://officine:" + motDePasse + "@127.0.0.1:PORT_NGINX/officine/" << aucun << 0
             << urlAVerifier << false;
-        QTest::newRow("login, wrong password")
-            << "http://officine:p%40ss@127.0.0.1:PORT_NGINX/officine/" << aucun << 0 << httpIncorrect << false;
-        QTest::newRow("503 maintenance") << "http://127.0.0.1:PORT_NGINX/maintenance" << aucun << 0
+        QTest::newRow("login, wrong password") << "http://officine:p%40ss@127.0.0.1:PORT_NGINX/officine/"
+                                               << aucun << 0 << httpIncorrect << false;
+        QTest::newRow("503 maintenance")
+            << "http://127.0.0.1:PORT_NGINX/maintenance" << aucun << 0
             << QStringLiteral("Retour HTTP incorrect : 503 Service Temporarily Unavailable") << false;
         QTest::newRow("HTML page with 200, kept alive")
             << "http://127.0.0.1:PORT_NGINX/accueil" << aucun << 0 << nonConforme << false;
-        QTest::newRow("prefixed envelope, kept alive") << "http://127.0.0.1:PORT_NGINX/prefixe" << aucun << 0
+        QTest::newRow("prefixed envelope, kept alive")
+            << "http://127.0.0.1:PORT_NGINX/prefixe" << aucun << 0
             << QStringLiteral("Retour : Erreur prefixe lu") << false;
         QTest::newRow("HTTPS, test authority named")
             << "https://127.0.0.1:PORT_TLS/pml" << autorite << 0 << QString() << true;
@@ -159,7 +170,8 @@ private slots:
             << QStringLiteral("Paramètre invalide : CertificatsAC") << false;
     }
 
-    void nginx() {
+    void nginx()
+    {
         QFETCH(QString, url);
         QFETCH(Reglages, reglages);
         QFETCH(int, chunks);
@@ -178,7 +190,8 @@ private slots:
     }
 
     // Upstream connections kept alive: the next query goes over the same one, and is answered.
-    void amontGarde() {
+    void amontGarde()
+    {
         if (!m_raisonNginx.isEmpty())
             QSKIP(qPrintable(m_raisonNginx));
         m_sim.options().tailleChunk = 0;
@@ -191,7 +204,8 @@ private slots:
         QCOMPARE(m_sim.connexions(), connexions);
     }
 
-    void squid_data() {
+    void squid_data()
+    {
         QTest::addColumn<bool>("login");    // squid asks for one
         QTest::addColumn<QString>("proxy"); // PORT_SQUID its port
         QTest::addColumn<QString>("url");   // PORT_SIM the simulator's plain port, PORT_TLS_SIM its TLS one
@@ -200,7 +214,8 @@ private slots:
         const QString sim = QStringLiteral("http://127.0.0.1:PORT_SIM/pml");
         QTest::newRow("plain HTTP forwarded") << false << "http://127.0.0.1:PORT_SQUID" << sim << QString();
         QTest::newRow("CONNECT to another port than 443")
-            << false << "127.0.0.1:PORT_SQUID" << "https://127.0.0.1:PORT_TLS_SIM/pml" << refus + "403 Forbidden";
+            << false << "127.0.0.1:PORT_SQUID"
+            << "https://127.0.0.1:PORT_TLS_SIM/pml" << refus + "403 Forbidden";
         QTest::newRow("login missing")
             << true << "http://127.0.0.1:PORT_SQUID" << sim << refus + "407 Proxy Authentication Required";
         QTest::newRow("login, percent-encoded")
@@ -208,7 +223,8 @@ private slots:
         QTest::newRow("none asked for") << false << "aucun" << sim << QString();
     }
 
-    void squid() {
+    void squid()
+    {
         QFETCH(bool, login);
         QFETCH(QString, proxy);
         QFETCH(QString, url);
@@ -224,7 +240,8 @@ private slots:
     }
 
     // Through a proxy that allows the tunnel, the certificate is the wholesaler's and is verified as such.
-    void tunnelChiffre() {
+    void tunnelChiffre()
+    {
         if (!m_raisonCertificats.isEmpty())
             QSKIP(qPrintable(m_raisonCertificats));
         Tunnel tunnel;
@@ -242,7 +259,8 @@ private slots:
 private:
     // The account at that URL, with the extra settings; the result area is compared with `attendu`
     // (the simulator's answer when empty; a message ending with ": " is compared as a prefix).
-    void verifie(const QString &url, const Reglages &reglages, const QString &attendu) {
+    void verifie(const QString &url, const Reglages &reglages, const QString &attendu)
+    {
         compte(1, url, 80, QStringLiteral("4083"));
         for (auto it = reglages.cbegin(); it != reglages.cend(); ++it)
             regle(it.key(), it.value());
@@ -260,7 +278,8 @@ private:
         }
     }
     // The squid of that kind, started at its first use.
-    ServeurReel *squidDemarre(bool login) {
+    ServeurReel *squidDemarre(bool login)
+    {
         std::unique_ptr<ServeurReel> &squid = m_squids[login];
         if (!squid) {
             squid = std::make_unique<ServeurReel>();
